@@ -1,0 +1,36 @@
+// Test entry point: every test process gets its own temporary HOME and a silent audio backend.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string makeTemporaryHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gloamrush-home-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        return {};
+    }
+    return pattern;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const std::string home = makeTemporaryHome();
+    if (!home.empty()) {
+        setenv("HOME", home.c_str(), 1);
+    }
+    // Keep the real user's folders and sound card out of the tests.
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const int result = RUN_ALL_TESTS();
+    if (!home.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    return result;
+}
