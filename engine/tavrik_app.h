@@ -2,12 +2,12 @@
 // window closes, and stops the systems again in a fixed order.
 #pragma once
 
+#include <AL/alc.h>
+
 #include <string>
 
 struct GLFWwindow;
 class Renderer;
-typedef struct ALCdevice ALCdevice;
-typedef struct ALCcontext ALCcontext;
 
 struct AppConfig {
     int vertexCapacity = 15000;   // vertex count at which the Renderer flushes

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <string>
 
@@ -15,10 +16,17 @@ std::string makeTemporaryHome() {
     return pattern;
 }
 
+// Mesa unloads its software driver when the last GL context goes; pinning it keeps the
+// driver's own leaks symbolised, so the leak checker's suppressions can name them.
+void pinSoftwareGlDriver() {
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    pinSoftwareGlDriver();
     const std::string home = makeTemporaryHome();
     if (!home.empty()) {
         setenv("HOME", home.c_str(), 1);

@@ -1,0 +1,125 @@
+// The engine's application base: engine start, the stepped run loop and engine stop.
+#include "engine/tavrik_app.h"
+
+#include "engine/controllers.h"
+#include "engine/font.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/music.h"
+#include "engine/renderer.h"
+#include "engine/sound.h"
+
+#include <AL/alc.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <GLFW/glfw3.h>
+
+TavrikApp* gApp = nullptr;
+int gUpdateCounter = 2;
+ALCdevice* gAudioDevice = nullptr;
+ALCcontext* gAudioContext = nullptr;
+StepDeviceHooks gStepDeviceHooks = {updateControllers, updateMusicStreams, updateVoices};
+
+TavrikApp::TavrikApp(const AppConfig& config)
+    : vertexCapacity(config.vertexCapacity),
+      multisampleCount(config.multisampleCount),
+      logFilePath(config.logFilePath) {}
+
+TavrikApp::~TavrikApp() = default;
+
+namespace {
+
+void openAudioDevice() {
+    gAudioDevice = alcOpenDevice(nullptr);
+    gAudioContext = gAudioDevice != nullptr ? alcCreateContext(gAudioDevice, nullptr) : nullptr;
+    if (gAudioDevice == nullptr || gAudioContext == nullptr) {
+        logMessage("Could not init audio device & context");
+    }
+    // A null context leaves audio silent; the audio code reports its own failures.
+    alcMakeContextCurrent(gAudioContext);
+}
+
+void closeAudioDevice() {
+    alcMakeContextCurrent(nullptr);
+    if (gAudioContext != nullptr) {
+        alcDestroyContext(gAudioContext);
+        gAudioContext = nullptr;
+    }
+    if (gAudioDevice != nullptr) {
+        alcCloseDevice(gAudioDevice);
+        gAudioDevice = nullptr;
+    }
+}
+
+} // namespace
+
+void TavrikApp::startSystems() {
+    openLog(logFilePath.c_str());
+    logMessage("GLFW init");
+    glfwInit();   // a failed start shows up as the window failure
+    openAudioDevice();
+    initControllers();
+    renderer = new Renderer(vertexCapacity);
+    logMessage("System Init done. App init...");
+    init();
+    logMessage("Init done.");
+}
+
+void TavrikApp::stopSystems() {
+    shutdown();
+    stopAllVoices();
+    closeAudioDevice();
+    shutdownControllers();
+    deleteFontStashes();
+    detachInput();
+    delete renderer;
+    renderer = nullptr;
+    glfwTerminate();
+    window = nullptr;
+    closeLog();
+}
+
+void TavrikApp::runSteps(double elapsed) {
+    // No accumulator and no cap: the whole elapsed time is consumed before the next frame.
+    while (elapsed > 0.0) {
+        const double step = elapsed <= kMaxStep ? elapsed : kMaxStep;
+        update(float(step));
+        ++gUpdateCounter;
+        gStepDeviceHooks.updateControllers();
+        gStepDeviceHooks.updateMusicStreams();
+        gStepDeviceHooks.updateVoices(float(step));
+        elapsed -= step;
+    }
+}
+
+void TavrikApp::drawFrame() {
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, width, height, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    draw();
+    glfwSwapBuffers(window);
+    glfwPollEvents();
+}
+
+int TavrikApp::run() {
+    TavrikApp* app = gApp;
+    app->startSystems();
+    // Read after start-up so that loading time is never simulated.
+    double previous = glfwGetTime();
+    while (app->window != nullptr && !glfwWindowShouldClose(app->window)) {
+        const double now = glfwGetTime();
+        const double elapsed = now - previous;
+        previous = now;
+        app->runSteps(elapsed);
+        app->drawFrame();
+    }
+    app->stopSystems();
+    return 0;
+}

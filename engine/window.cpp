@@ -1,0 +1,130 @@
+// Creating and re-creating the window, and the virtual screen derived from its size.
+#include "engine/window.h"
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/tavrik_app.h"
+
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <cmath>
+#include <cstdlib>
+
+int gWindowWidth = kWindowedWidth;
+int gWindowHeight = kWindowedHeight;
+float gVirtualScale = 1.0f;
+int gVirtualWidth = kVirtualScreenWidth;
+int gVirtualHeight = kWindowedHeight;
+const std::string gWindowTitle = "GLOAMRUSH";
+
+namespace {
+
+// The primary monitor's current mode, or null when there is no monitor or no mode.
+const GLFWvidmode* primaryVideoMode(GLFWmonitor** monitorOut) {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    if (monitorOut != nullptr) {
+        *monitorOut = mode != nullptr ? monitor : nullptr;
+    }
+    return mode;
+}
+
+void setWindowHints(int multisampleCount, const GLFWvidmode* fullscreenMode) {
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    if (multisampleCount > 0) {
+        glfwWindowHint(GLFW_SAMPLES, multisampleCount);
+    }
+    if (fullscreenMode != nullptr) {
+        glfwWindowHint(GLFW_RED_BITS, fullscreenMode->redBits);
+        glfwWindowHint(GLFW_GREEN_BITS, fullscreenMode->greenBits);
+        glfwWindowHint(GLFW_BLUE_BITS, fullscreenMode->blueBits);
+        glfwWindowHint(GLFW_REFRESH_RATE, fullscreenMode->refreshRate);
+    }
+}
+
+void setFixedGlState() {
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+}
+
+} // namespace
+
+void TavrikApp::createWindow(const char* title, int width, int height, bool fullscreen) {
+    GLFWmonitor* monitor = nullptr;
+    const GLFWvidmode* mode = fullscreen ? primaryVideoMode(&monitor) : nullptr;
+    if (fullscreen && monitor == nullptr) {
+        // No monitor to fill: fall back to the ordinary window.
+        width = kWindowedWidth;
+        height = kWindowedHeight;
+    }
+    setWindowHints(multisampleCount, mode);
+    GLFWwindow* created = glfwCreateWindow(width, height, title, monitor, window);
+    if (created == nullptr) {
+        logMessage("Failed to open GLFW window, %dx%d", width, height);
+        glfwTerminate();
+        exit(1);
+    }
+    attachWindow(created);
+    glfwSwapInterval(1);
+    glfwSetInputMode(created, GLFW_STICKY_KEYS, GLFW_TRUE);
+    glfwSetInputMode(created, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
+}
+
+void TavrikApp::createFullscreenWindow(const char* title) {
+    const GLFWvidmode* mode = primaryVideoMode(nullptr);
+    if (mode == nullptr) {
+        createWindow(title, kWindowedWidth, kWindowedHeight, false);
+        return;
+    }
+    createWindow(title, mode->width, mode->height, true);
+}
+
+void TavrikApp::attachWindow(GLFWwindow* newWindow) {
+    glfwMakeContextCurrent(newWindow);
+    if (window != nullptr) {
+        // The old window goes only now, so the shared GL objects always have a context.
+        detachInput();
+        glfwDestroyWindow(window);
+    }
+    window = newWindow;
+    gInputApp = this;
+    glfwSetKeyCallback(newWindow, onKey);
+    glfwSetMouseButtonCallback(newWindow, onMouseButton);
+    setFixedGlState();
+}
+
+void setWindowMode(bool fullscreen) {
+    if (fullscreen) {
+        gApp->createFullscreenWindow(gWindowTitle.c_str());
+    } else {
+        gApp->createWindow(gWindowTitle.c_str(), kWindowedWidth, kWindowedHeight, false);
+    }
+    glfwSetInputMode(gApp->window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    updateVirtualResolution();
+}
+
+void updateVirtualResolution() {
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(gApp->window, &width, &height);
+    computeVirtualResolution(width, height);
+}
+
+void computeVirtualResolution(int width, int height) {
+    if (width <= 0) {
+        // A minimised window: keep the last size rather than divide by zero.
+        return;
+    }
+    gWindowWidth = width;
+    gWindowHeight = height > 0 ? height : 1;
+    gVirtualScale = float(width) / float(kVirtualScreenWidth);
+    const float inverse = 1.0f / gVirtualScale;
+    gVirtualWidth = int(float(width) * inverse);
+    const float virtualHeight = float(gWindowHeight) * inverse;
+    gVirtualHeight = int(virtualHeight) + (virtualHeight != std::floor(virtualHeight) ? 1 : 0);
+}

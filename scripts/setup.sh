@@ -1,0 +1,52 @@
+# Shared set-up for ./play and ./check: install missing Debian packages, configure and build.
+# Sourced, not run.
+
+GLOAMRUSH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+GLOAMRUSH_PACKAGES=(
+  g++ cmake pkg-config make
+  libglfw3-dev libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libopenal-dev libpng-dev zlib1g-dev libminizip-dev
+  libogg-dev libvorbis-dev libstb-dev
+  fonts-dejavu-core fonts-dejavu-extra fontconfig
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool
+)
+
+missing_packages() {
+  local package
+  for package in "${GLOAMRUSH_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      printf '%s ' "$package"
+    fi
+  done
+}
+
+ensure_packages() {
+  local missing
+  missing="$(missing_packages)"
+  [ -z "$missing" ] && return 0
+  echo "Installing missing packages: $missing"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo=(sudo -n)
+    else
+      echo "These Debian packages are missing and I cannot install them without root:" >&2
+      echo "  sudo apt-get update && sudo apt-get install -y $missing" >&2
+      return 1
+    fi
+  fi
+  "${sudo[@]}" apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends $missing
+}
+
+# configure_and_build BUILD_DIR CMAKE_ARGS...
+configure_and_build() {
+  local build_dir="$1"
+  shift
+  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$GLOAMRUSH_ROOT" -B "$build_dir" "$@" || return 1
+  fi
+  cmake --build "$build_dir" -j "$(nproc)"
+}
