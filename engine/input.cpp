@@ -1,0 +1,69 @@
+// Keyboard and mouse buttons: window events stamped with the step counter, read back as per-step edges.
+#include "engine/input.h"
+
+#include "engine/tavrik_app.h"
+
+#include <GLFW/glfw3.h>
+
+#include <map>
+
+TavrikApp* gInputApp = nullptr;
+
+namespace {
+
+// The last action the windowing library reported and the step counter when it arrived.
+struct StampedAction {
+    int action = GLFW_RELEASE;
+    int stamp = 0;
+};
+
+std::map<int, StampedAction> gKeyMap;
+std::map<int, StampedAction> gMouseButtonMap;
+
+ButtonState stampedState(const std::map<int, StampedAction>& actions, int code) {
+    const auto found = actions.find(code);
+    if (found == actions.end()) {
+        return ButtonUp;
+    }
+    const bool thisStep = found->second.stamp == gUpdateCounter;
+    switch (found->second.action) {
+    case GLFW_PRESS:
+        return thisStep ? ButtonPressed : ButtonHeld;
+    case GLFW_RELEASE:
+        return thisStep ? ButtonReleased : ButtonUp;
+    default:
+        return ButtonUp;
+    }
+}
+
+} // namespace
+
+void onKey(GLFWwindow*, int key, int, int action, int) {
+    // Auto-repeat would otherwise turn a held key back into a fresh press.
+    if (action == GLFW_REPEAT) {
+        return;
+    }
+    gKeyMap[key] = {action, gUpdateCounter};
+}
+
+void onMouseButton(GLFWwindow*, int button, int action, int) {
+    gMouseButtonMap[button] = {action, gUpdateCounter};
+}
+
+ButtonState keyState(int key) {
+    return stampedState(gKeyMap, key);
+}
+
+ButtonState mouseButtonState(int button) {
+    return stampedState(gMouseButtonMap, button);
+}
+
+void detachInput() {
+    if (gInputApp != nullptr && gInputApp->window != nullptr) {
+        glfwSetKeyCallback(gInputApp->window, nullptr);
+        glfwSetMouseButtonCallback(gInputApp->window, nullptr);
+    }
+    gInputApp = nullptr;
+    gKeyMap.clear();
+    gMouseButtonMap.clear();
+}

@@ -1,0 +1,29 @@
+// Keyboard and mouse buttons: window events stamped with the step counter, read back as per-step edges.
+#pragma once
+
+struct GLFWwindow;
+class TavrikApp;
+
+// The answer for keys, mouse buttons and controller buttons.
+enum ButtonState {
+    ButtonUp = 0,        // up, and did not go up in this step
+    ButtonPressed = 1,   // went down since the previous step (seen by exactly one step)
+    ButtonHeld = 2,      // down, and went down in an earlier step
+    ButtonReleased = 3,  // went up since the previous step (seen by exactly one step)
+};
+
+// The application whose window feeds the callbacks; null while none does.
+extern TavrikApp* gInputApp;
+
+// Key callback for the windowing library: auto-repeat is ignored, anything else is stamped.
+void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+// Mouse-button callback for the windowing library: every action is stamped.
+void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+
+// Edge state of a key (GLFW key code); never-seen keys read ButtonUp.
+ButtonState keyState(int key);
+// Edge state of a mouse button (GLFW button number); never-seen buttons read ButtonUp.
+ButtonState mouseButtonState(int button);
+
+// Unhooks the callbacks from gInputApp's window, clears gInputApp and forgets every key and button.
+void detachInput();

@@ -1,0 +1,243 @@
+// Keyboard and mouse edges: events delivered through the window callbacks between passes of the
+// real step loop, and real key events from the X server into the key map.
+#include "engine/input.h"
+#include "engine/tavrik_app.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+// From GLFW's native access; its header would bring Xlib's macros, which clash with GoogleTest.
+extern "C" unsigned long glfwGetX11Window(GLFWwindow* window);
+
+namespace {
+
+void noControllers() {}
+void noMusic() {}
+void noVoices(float) {}
+
+// Records, at every step, what the watched key and mouse button read.
+class InputRecorderApp : public TavrikApp {
+public:
+    InputRecorderApp() : TavrikApp(AppConfig()) {}
+    void init() override {}
+    void update(float) override {
+        keys.push_back(keyState(watchedKey));
+        buttons.push_back(mouseButtonState(watchedButton));
+    }
+    void draw() override {}
+
+    int watchedKey = GLFW_KEY_SPACE;
+    int watchedButton = GLFW_MOUSE_BUTTON_LEFT;
+    std::vector<ButtonState> keys;
+    std::vector<ButtonState> buttons;
+};
+
+// Drives the real step loop with the device updates switched off; key events are handed to
+// the callbacks between passes, just as event polling after a frame does.
+class InputStepsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedHooks = gStepDeviceHooks;
+        gStepDeviceHooks = {noControllers, noMusic, noVoices};
+    }
+    void TearDown() override {
+        detachInput();
+        gStepDeviceHooks = savedHooks;
+    }
+
+    void key(int action) { onKey(nullptr, app.watchedKey, 0, action, 0); }
+    void mouse(int action) { onMouseButton(nullptr, app.watchedButton, action, 0); }
+    // One pass of the loop running `steps` whole steps.
+    void pass(int steps = 1) { app.runSteps(kMaxStep * (double(steps) - 0.5)); }
+
+    InputRecorderApp app;
+    StepDeviceHooks savedHooks{};
+};
+
+using States = std::vector<ButtonState>;
+
+TEST_F(InputStepsTest, PressAndReleaseInOnePollReadsReleasedOnceAndNeverPressed) {
+    key(GLFW_PRESS);
+    key(GLFW_RELEASE);
+    pass();
+    pass();
+    pass();
+    EXPECT_EQ(app.keys, (States{ButtonReleased, ButtonUp, ButtonUp}));
+}
+
+TEST_F(InputStepsTest, HeldKeyReadsPressedOnceThenHeldAndRepeatsChangeNothing) {
+    key(GLFW_PRESS);
+    pass();
+    pass();
+    key(GLFW_REPEAT);
+    pass();
+    key(GLFW_REPEAT);
+    key(GLFW_REPEAT);
+    pass();
+    key(GLFW_RELEASE);
+    pass();
+    pass();
+    EXPECT_EQ(app.keys, (States{ButtonPressed, ButtonHeld, ButtonHeld, ButtonHeld, ButtonReleased, ButtonUp}));
+}
+
+TEST_F(InputStepsTest, RepeatOfAnUnseenKeyLeavesItUp) {
+    key(GLFW_REPEAT);
+    pass();
+    EXPECT_EQ(app.keys, (States{ButtonUp}));
+}
+
+TEST_F(InputStepsTest, PassOfThreeStepsSeesTheEdgeInTheFirstOnly) {
+    key(GLFW_PRESS);
+    pass(3);
+    key(GLFW_RELEASE);
+    pass(3);
+    EXPECT_EQ(app.keys, (States{ButtonPressed, ButtonHeld, ButtonHeld, ButtonReleased, ButtonUp, ButtonUp}));
+}
+
+TEST_F(InputStepsTest, PassWithoutStepsKeepsTheEdgeForTheNextPass) {
+    key(GLFW_PRESS);
+    app.runSteps(0.0);
+    pass();
+    EXPECT_EQ(app.keys, (States{ButtonPressed}));
+}
+
+TEST_F(InputStepsTest, EdgeIsReadByEveryQueryOfItsStep) {
+    key(GLFW_PRESS);
+    EXPECT_EQ(keyState(app.watchedKey), ButtonPressed);
+    EXPECT_EQ(keyState(app.watchedKey), ButtonPressed);
+    EXPECT_EQ(keyState(app.watchedKey + 1), ButtonUp);
+}
+
+TEST_F(InputStepsTest, MouseButtonsRecordEveryAction) {
+    for (int button : {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOUSE_BUTTON_RIGHT}) {
+        SCOPED_TRACE(button);
+        app.watchedButton = button;
+        app.buttons.clear();
+        mouse(GLFW_PRESS);
+        pass(2);
+        mouse(GLFW_RELEASE);
+        pass();
+        mouse(GLFW_PRESS);
+        mouse(GLFW_RELEASE);
+        pass();
+        mouse(GLFW_PRESS);
+        pass();
+        // Unlike keys, a repeat-valued action is recorded and reads as up.
+        mouse(GLFW_REPEAT);
+        pass();
+        EXPECT_EQ(app.buttons, (States{ButtonPressed, ButtonHeld, ButtonReleased, ButtonReleased, ButtonPressed,
+                                       ButtonUp}));
+    }
+    EXPECT_EQ(mouseButtonState(GLFW_MOUSE_BUTTON_MIDDLE), ButtonUp);
+}
+
+TEST_F(InputStepsTest, DetachInputForgetsKeysAndButtonsWithOrWithoutAWindow) {
+    for (bool withApp : {false, true}) {
+        SCOPED_TRACE(withApp);
+        gInputApp = withApp ? &app : nullptr;   // the app has no window
+        key(GLFW_PRESS);
+        mouse(GLFW_PRESS);
+        pass();
+        ASSERT_EQ(keyState(app.watchedKey), ButtonHeld);
+        ASSERT_EQ(mouseButtonState(app.watchedButton), ButtonHeld);
+        detachInput();
+        EXPECT_EQ(gInputApp, nullptr);
+        EXPECT_EQ(keyState(app.watchedKey), ButtonUp);
+        EXPECT_EQ(mouseButtonState(app.watchedButton), ButtonUp);
+    }
+}
+
+// A real window under the X server: xdotool sends keys to it and they reach the key map through
+// event polling. The window is shown but never focused and keys are sent to it by id: xdotool
+// types into a focused window through XTEST, which lands wherever the focus is by then, and
+// other tests may be focusing their own windows on the same display at the same time.
+class RealWindowInputTest : public InputStepsTest {
+protected:
+    void SetUp() override {
+        InputStepsTest::SetUp();
+        ASSERT_TRUE(glfwInit()) << "needs a display (run under Xvfb)";
+        glfwDefaultWindowHints();
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_FOCUS_ON_SHOW, GLFW_FALSE);
+        GLFWwindow* window = glfwCreateWindow(320, 240, "input test", nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        app.attachWindow(window);
+        glfwShowWindow(window);
+        xWindow = glfwGetX11Window(window);
+        waitFor([&] { return glfwGetWindowAttrib(app.window, GLFW_VISIBLE) == GLFW_TRUE; });
+    }
+    void TearDown() override {
+        InputStepsTest::TearDown();
+        if (app.window != nullptr) {
+            glfwDestroyWindow(app.window);
+            app.window = nullptr;
+        }
+        glfwTerminate();
+    }
+
+    // Polls window events until the condition holds or the time is up.
+    template <typename Condition>
+    bool waitFor(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            glfwPollEvents();
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // Runs an xdotool key command ("key", "keydown", "keyup") for our window.
+    bool xdotool(const char* command, const char* keyName) {
+        const std::string line = std::string("xdotool ") + command + " --window " + std::to_string(xWindow) + " " +
+                                 keyName + " >/dev/null 2>&1";
+        return std::system(line.c_str()) == 0;
+    }
+
+    unsigned long xWindow = 0;
+};
+
+TEST_F(RealWindowInputTest, HeldKeyArrivesThroughEventPolling) {
+    app.watchedKey = GLFW_KEY_A;
+    ASSERT_TRUE(xdotool("keydown", "a"));
+    ASSERT_TRUE(waitFor([&] { return keyState(GLFW_KEY_A) == ButtonPressed; }));
+    pass();
+    pass();
+    ASSERT_TRUE(xdotool("keyup", "a"));
+    ASSERT_TRUE(waitFor([&] { return keyState(GLFW_KEY_A) == ButtonReleased; }));
+    pass();
+    pass();
+    EXPECT_EQ(app.keys, (States{ButtonPressed, ButtonHeld, ButtonReleased, ButtonUp}));
+}
+
+TEST_F(RealWindowInputTest, TappedKeyArrivesThroughEventPolling) {
+    app.watchedKey = GLFW_KEY_ENTER;
+    ASSERT_TRUE(xdotool("key", "Return"));
+    ASSERT_TRUE(waitFor([&] { return keyState(GLFW_KEY_ENTER) == ButtonReleased; }));
+    pass();
+    EXPECT_EQ(app.keys, (States{ButtonReleased}));
+}
+
+TEST_F(RealWindowInputTest, DetachedWindowDeliversNothing) {
+    ASSERT_TRUE(xdotool("key", "b"));
+    ASSERT_TRUE(waitFor([] { return keyState(GLFW_KEY_B) == ButtonReleased; }));
+
+    detachInput();
+    EXPECT_EQ(gInputApp, nullptr);
+    EXPECT_EQ(keyState(GLFW_KEY_B), ButtonUp);
+    EXPECT_EQ(glfwSetKeyCallback(app.window, nullptr), nullptr);
+    EXPECT_EQ(glfwSetMouseButtonCallback(app.window, nullptr), nullptr);
+    ASSERT_TRUE(xdotool("key", "b"));
+    EXPECT_FALSE(waitFor([] { return keyState(GLFW_KEY_B) != ButtonUp; }, std::chrono::milliseconds(300)));
+}
+
+} // namespace
