@@ -1,0 +1,246 @@
+// Mixing and mastering of the music: levels, panning, kick ducking, delay, the wrapped loop
+// seam and matched loudness.
+#include "tools/audio_music.h"
+
+#include "tools/audio_instruments.h"
+#include "tools/audio_measure.h"
+
+#include "engine/types.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double kTailSeconds = 6.0; // the delay's echoes of the longest notes are gone by then
+constexpr double kDelayBeats = 0.75; // dotted eighth
+constexpr float kDelayFeedback = 0.38f;
+constexpr float kDelayWet = 0.55f;
+constexpr float kDuckAttackSeconds = 0.005f;
+constexpr float kDuckReleaseSeconds = 0.12f;
+
+// How one instrument sits in the mix.
+struct ChannelStrip {
+    float gain;
+    float pan;  // -1 left .. 1 right
+    float send; // into the ping-pong delay
+    float duck; // how far the kick pushes it down
+};
+
+ChannelStrip stripFor(Instrument instrument) {
+    switch (instrument) {
+    case Instrument::Kick: return {0.62f, 0.0f, 0.0f, 0.0f};
+    case Instrument::Snare: return {0.3f, 0.08f, 0.12f, 0.0f};
+    case Instrument::Clap: return {0.32f, -0.06f, 0.18f, 0.0f};
+    case Instrument::ClosedHat: return {0.3f, 0.3f, 0.05f, 0.0f};
+    case Instrument::OpenHat: return {0.2f, -0.25f, 0.05f, 0.2f};
+    case Instrument::Shaker: return {0.1f, 0.45f, 0.1f, 0.0f};
+    case Instrument::Crash: return {0.14f, -0.3f, 0.1f, 0.0f};
+    case Instrument::Riser: return {0.16f, 0.0f, 0.25f, 0.0f};
+    case Instrument::Bass: return {0.6f, 0.0f, 0.0f, 0.65f};
+    case Instrument::Arp: return {0.13f, 0.3f, 0.45f, 0.4f};
+    case Instrument::Pad: return {0.13f, 0.0f, 0.2f, 0.5f};
+    case Instrument::Lead: return {0.15f, -0.08f, 0.35f, 0.15f};
+    case Instrument::Count: break;
+    }
+    return {0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+// The stereo pad's two voice sets sit wide apart.
+float panFor(Instrument instrument, int side) {
+    if (instrument == Instrument::Pad) {
+        return side == 0 ? -0.7f : 0.7f;
+    }
+    return stripFor(instrument).pan;
+}
+
+std::size_t startSample(double beat) { return std::size_t(std::llround(beat * kSamplesPerBeat)); }
+
+// Per sample, how deep the kick's duck is (0 none .. 1 full), with kicks of the neighbouring
+// loop passes included so the pump runs on across the seam.
+AudioBuffer duckCurve(const MusicScore& score, std::size_t loop, std::size_t total) {
+    AudioBuffer curve(total, 0.0f);
+    const int reach = secondsToSamples(0.6);
+    for (const NoteEvent& event : score.events) {
+        if (event.instrument != Instrument::Kick) {
+            continue;
+        }
+        for (int pass = -1; pass <= 1; ++pass) {
+            const long long start = (long long)startSample(event.beat) + pass * (long long)loop;
+            for (int i = 0; i < reach; ++i) {
+                const long long index = start + i;
+                if (index < 0 || index >= (long long)total) {
+                    continue;
+                }
+                const float t = float(i) / kAudioSampleRate;
+                const float depth = t < kDuckAttackSeconds
+                                        ? t / kDuckAttackSeconds
+                                        : std::exp(-(t - kDuckAttackSeconds) / kDuckReleaseSeconds);
+                curve[std::size_t(index)] = std::max(curve[std::size_t(index)], event.velocity * depth);
+            }
+        }
+    }
+    return curve;
+}
+
+struct MixBuses {
+    StereoBuffer dry;
+    AudioBuffer send;
+};
+
+void mixInstrument(const MusicScore& score, Instrument instrument, int side, const AudioBuffer& duck,
+                   AudioBuffer& scratch, MixBuses& buses) {
+    std::fill(scratch.begin(), scratch.end(), 0.0f);
+    bool any = false;
+    for (const NoteEvent& event : score.events) {
+        const std::size_t start = startSample(event.beat);
+        if (event.instrument == instrument && start < scratch.size()) {
+            renderNote(event, side, scratch.data() + start, int(scratch.size() - start));
+            any = true;
+        }
+    }
+    if (!any) {
+        return;
+    }
+    const ChannelStrip strip = stripFor(instrument);
+    const float angle = (panFor(instrument, side) + 1.0f) * kPi * 0.25f;
+    const float left = std::cos(angle);
+    const float right = std::sin(angle);
+    for (std::size_t i = 0; i < scratch.size(); ++i) {
+        const float value = scratch[i] * strip.gain * (1.0f - strip.duck * duck[i]);
+        buses.dry.left[i] += value * left;
+        buses.dry.right[i] += value * right;
+        buses.send[i] += value * strip.send;
+    }
+}
+
+// Echoes bounce left, right, left...; each bounce a little darker.
+void addPingPongDelay(const AudioBuffer& send, StereoBuffer& out) {
+    const std::size_t length = std::size_t(std::llround(kDelayBeats * kSamplesPerBeat));
+    std::vector<float> lineLeft(length, 0.0f);
+    std::vector<float> lineRight(length, 0.0f);
+    OnePole dampLeft;
+    OnePole dampRight;
+    dampLeft.setup(3800.0f);
+    dampRight.setup(3800.0f);
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < send.size(); ++i) {
+        const float echoLeft = lineLeft[position];
+        const float echoRight = lineRight[position];
+        lineLeft[position] = send[i] + kDelayFeedback * dampRight.process(echoRight);
+        lineRight[position] = kDelayFeedback * dampLeft.process(echoLeft);
+        out.left[i] += kDelayWet * echoLeft;
+        out.right[i] += kDelayWet * echoRight;
+        position = position + 1 == length ? 0 : position + 1;
+    }
+}
+
+// A few short, uneven reflections per side give the send a sense of room.
+void addEarlyReflections(const AudioBuffer& send, StereoBuffer& out) {
+    struct Tap {
+        float seconds;
+        float gain;
+        bool left;
+    };
+    const Tap taps[] = {{0.017f, 0.22f, true}, {0.041f, 0.14f, true}, {0.023f, 0.22f, false}, {0.053f, 0.14f, false}};
+    for (const Tap& tap : taps) {
+        const std::size_t offset = std::size_t(secondsToSamples(tap.seconds));
+        AudioBuffer& channel = tap.left ? out.left : out.right;
+        for (std::size_t i = offset; i < send.size(); ++i) {
+            channel[i] += tap.gain * send[i - offset];
+        }
+    }
+}
+
+// Everything past the loop's end lands where it sounds when the loop plays on, however many
+// passes later that is.
+void foldTail(AudioBuffer& channel, std::size_t loop) {
+    for (std::size_t i = loop; i < channel.size(); ++i) {
+        channel[i % loop] += channel[i];
+    }
+    channel.resize(loop);
+}
+
+void removeMean(AudioBuffer& channel) {
+    double sum = 0.0;
+    for (const float value : channel) {
+        sum += value;
+    }
+    const float mean = channel.empty() ? 0.0f : float(sum / double(channel.size()));
+    for (float& value : channel) {
+        value -= mean;
+    }
+}
+
+// Linear below the knee, then bending smoothly toward the ceiling without reaching it.
+float softLimit(float value, float knee, float ceiling) {
+    const float magnitude = std::fabs(value);
+    if (magnitude <= knee) {
+        return value;
+    }
+    const float bent = knee + (ceiling - knee) * std::tanh((magnitude - knee) / (ceiling - knee));
+    return value < 0.0f ? -bent : bent;
+}
+
+StereoBuffer limited(const StereoBuffer& music, float gain) {
+    const float ceiling = decibelsToGain(kMusicCeilingDecibels);
+    const float knee = ceiling * 0.55f;
+    StereoBuffer out = music;
+    for (AudioBuffer* channel : {&out.left, &out.right}) {
+        for (float& value : *channel) {
+            value = softLimit(value * gain, knee, ceiling);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::size_t musicLoopSamples(int bars) {
+    return std::size_t(std::llround(double(bars) * kBeatsPerBar * kSamplesPerBeat));
+}
+
+StereoBuffer mixMusic(const MusicScore& score) {
+    const std::size_t loop = musicLoopSamples(score.bars);
+    const std::size_t total = loop + std::size_t(secondsToSamples(kTailSeconds));
+    MixBuses buses;
+    buses.dry.left.assign(total, 0.0f);
+    buses.dry.right.assign(total, 0.0f);
+    buses.send.assign(total, 0.0f);
+    const AudioBuffer duck = duckCurve(score, loop, total);
+    AudioBuffer scratch(total, 0.0f);
+    for (int kind = 0; kind < int(Instrument::Count); ++kind) {
+        const Instrument instrument = Instrument(kind);
+        const int sides = instrument == Instrument::Pad ? 2 : 1;
+        for (int side = 0; side < sides; ++side) {
+            mixInstrument(score, instrument, side, duck, scratch, buses);
+        }
+    }
+    addEarlyReflections(buses.send, buses.dry);
+    addPingPongDelay(buses.send, buses.dry);
+    foldTail(buses.dry.left, loop);
+    foldTail(buses.dry.right, loop);
+    return buses.dry;
+}
+
+void masterMusic(StereoBuffer& music) {
+    removeMean(music.left);
+    removeMean(music.right);
+    const float target = decibelsToGain(kMusicTargetRmsDecibels);
+    const float rms = measureStereoLevels(music.left, music.right).rms;
+    if (rms <= 0.0f) {
+        return;
+    }
+    // The limiter takes a little level off the loudest passages; two corrections win it back.
+    float gain = target / rms;
+    StereoBuffer out = limited(music, gain);
+    for (int pass = 0; pass < 2; ++pass) {
+        gain *= target / measureStereoLevels(out.left, out.right).rms;
+        out = limited(music, gain);
+    }
+    // Lopsided peaks bent by the limiter leave a trace of offset.
+    removeMean(out.left);
+    removeMean(out.right);
+    music = std::move(out);
+}

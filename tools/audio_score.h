@@ -1,0 +1,50 @@
+// The music as notes: track plans (key, phrases, intensity) and the composer that turns a plan
+// into timed note events for the instruments.
+#pragma once
+
+#include <string>
+#include <vector>
+
+constexpr double kMusicBeatsPerMinute = 128.0;
+constexpr int kBeatsPerBar = 4;
+constexpr int kStepsPerBeat = 4; // sixteenth notes
+constexpr int kStepsPerBar = kBeatsPerBar * kStepsPerBeat;
+constexpr int kBarsPerPhrase = 8; // 15 seconds
+
+enum class Instrument { Kick, Snare, Clap, ClosedHat, OpenHat, Shaker, Crash, Riser, Bass, Arp, Pad, Lead, Count };
+
+struct NoteEvent {
+    Instrument instrument = Instrument::Kick;
+    double beat = 0.0;   // start, in beats from the start of the track
+    double beats = 0.25; // held length in beats
+    float note = 60.0f;  // MIDI note; drums ignore it
+    float velocity = 1.0f;
+    float brightness = 0.5f; // 0 dark .. 1 bright: filter opening of synths
+};
+
+// One 15-second phrase of a track.
+struct PhrasePlan {
+    int progression = 0;  // index into the progression table
+    int energy = 0;       // 0 calm (pad, arpeggio) .. 6 full drums, rolling bass, doubled lead
+    bool lead = false;    // the lead plays a melody in this phrase
+    int barsPerChord = 2; // 2: four chords per phrase, 1: the progression twice
+    int arpPattern = 0;   // which arpeggio figure
+    int motif = 0;        // which melody (rhythm and contour) the lead develops
+};
+
+struct TrackPlan {
+    std::string fileName; // without ".ogg"
+    int keyRoot = 57;     // MIDI note of the minor key's tonic, around the middle octave
+    std::vector<PhrasePlan> phrases;
+};
+
+struct MusicScore {
+    int bars = 0;
+    std::vector<NoteEvent> events;
+};
+
+// The seven tracks, "track_00" (menus) to "track_06" (last Endless track).
+const std::vector<TrackPlan>& musicTrackPlans();
+int trackBars(const TrackPlan& plan);
+// Writes out the plan's notes; the same plan always gives the same score.
+MusicScore composeTrack(const TrackPlan& plan);

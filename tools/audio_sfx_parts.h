@@ -1,0 +1,19 @@
+// Parts the effect recipes share: thumps, noise bursts, chimes, arpeggios and sweeps.
+#pragma once
+
+#include "tools/audio_layers.h"
+
+#include <cstdint>
+
+// A sine whose pitch falls fast, the body of every hit and explosion.
+void addThump(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain);
+// Low-passed noise whose cutoff falls with the burst.
+void addBurst(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain, std::uint32_t seed);
+// A bright bell: fundamental, octave and twelfth plus a short inharmonic shimmer.
+void addChime(AudioBuffer& out, float start, float hz, float decay, float gain);
+// Plucked synth notes, one every `step` seconds over the given MIDI notes.
+void addArpeggio(AudioBuffer& out, float start, float step, const float* notes, int count, float decay, float gain);
+// A rising or falling filtered saw sweep with a detuned twin.
+void addSweep(AudioBuffer& out, float start, float length, float fromHz, float toHz, float gain);
+// Scattered tiny noise clicks, the debris of an explosion.
+void addCrackle(AudioBuffer& out, float start, float length, int clicks, float gain, std::uint32_t seed);

@@ -1,0 +1,207 @@
+// Recipes of signals and moments: pickups, interface ticks, fanfares and the end-of-run sequence.
+// Pitched material sits in A minor, the key of the menu music.
+#include "tools/audio_sfx_signals.h"
+
+#include "tools/audio_sfx_parts.h"
+
+#include <algorithm>
+
+namespace {
+
+// A minor pentatonic from E5 upward: E G A C D, twice.
+constexpr float kPickupNotes[kPickupChimeCount] = {76, 79, 81, 84, 86, 88, 91, 93, 96, 98};
+
+// A soft pad chord under a fanfare or a lament.
+void addPadChord(AudioBuffer& out, float start, float length, const float* notes, int count, float gain) {
+    for (int i = 0; i < count; ++i) {
+        ToneLayer pad = makeTone(start, length, Wave::Saw, noteToHz(notes[i]), 0.0f, gain);
+        pad.attack = 0.08f;
+        pad.release = length * 0.6f;
+        pad.detuneCents = 10.0f;
+        pad.cutoffHz = 2400.0f;
+        pad.cutoffEndHz = 700.0f;
+        addTone(out, pad);
+    }
+}
+
+// A whoosh: band noise sweeping upward with a rising saw under it.
+void addWarp(AudioBuffer& out, float start, float length, float topHz, float gain, std::uint32_t seed) {
+    NoiseLayer air = makeNoise(start, length, FilterShape::Band, 300.0f, topHz, gain);
+    air.attack = length * 0.7f;
+    air.release = length * 0.3f;
+    air.q = 1.6f;
+    air.seed = seed;
+    addNoise(out, air);
+    addSweep(out, start, length, 90.0f, topHz * 0.12f, gain * 0.6f);
+}
+
+} // namespace
+
+AudioBuffer renderPickupChime(int step) {
+    const float hz = noteToHz(kPickupNotes[std::clamp(step, 0, kPickupChimeCount - 1)]);
+    AudioBuffer out = silence(0.45f);
+    addChime(out, 0.0f, hz, 0.09f, 0.8f);
+    ToneLayer body = makeTone(0.0f, 0.42f, Wave::Triangle, hz, 0.0f, 0.35f);
+    body.decay = 0.07f;
+    addTone(out, body);
+    return out;
+}
+
+AudioBuffer renderTrinketSpawn() {
+    // A trinket appears: a quick upward sparkle.
+    AudioBuffer out = silence(0.5f);
+    const float notes[] = {88.0f, 93.0f, 100.0f};
+    for (int i = 0; i < 3; ++i) {
+        addChime(out, 0.055f * float(i), noteToHz(notes[i]), 0.06f, 0.5f);
+    }
+    NoiseLayer shimmer = makeNoise(0.0f, 0.45f, FilterShape::Band, 6000.0f, 9000.0f, 0.12f);
+    shimmer.attack = 0.05f;
+    shimmer.decay = 0.12f;
+    shimmer.q = 2.0f;
+    shimmer.seed = 11000;
+    addNoise(out, shimmer);
+    return out;
+}
+
+AudioBuffer renderTrinketMissed() {
+    // A trinket fades away: two dull notes falling a fifth.
+    AudioBuffer out = silence(0.5f);
+    const float notes[] = {76.0f, 69.0f};
+    for (int i = 0; i < 2; ++i) {
+        const float hz = noteToHz(notes[i]);
+        ToneLayer note = makeTone(0.13f * float(i), 0.3f, Wave::Square, hz, hz * 0.97f, 0.5f);
+        note.decay = 0.08f;
+        note.cutoffHz = hz * 3.0f;
+        note.cutoffEndHz = hz;
+        addTone(out, note);
+    }
+    return out;
+}
+
+AudioBuffer renderSuperbeamReady() {
+    // The meter is full: a rising sweep that lands on a bright A minor arpeggio.
+    AudioBuffer out = silence(1.2f);
+    addSweep(out, 0.0f, 0.6f, 180.0f, 1500.0f, 0.6f);
+    const float notes[] = {81.0f, 84.0f, 88.0f, 93.0f};
+    addArpeggio(out, 0.5f, 0.06f, notes, 4, 0.14f, 0.35f);
+    addChime(out, 0.74f, noteToHz(100.0f), 0.12f, 0.25f);
+    return out;
+}
+
+AudioBuffer renderComboUp() {
+    AudioBuffer out = silence(0.5f);
+    const float notes[] = {69.0f, 72.0f, 76.0f, 81.0f};
+    addArpeggio(out, 0.0f, 0.05f, notes, 4, 0.07f, 0.5f);
+    return out;
+}
+
+AudioBuffer renderWaveComplete() {
+    // Wave cleared: an arpeggio up two octaves that opens onto a held chord.
+    AudioBuffer out = silence(1.9f);
+    const float notes[] = {69.0f, 72.0f, 76.0f, 81.0f, 84.0f, 88.0f};
+    addArpeggio(out, 0.0f, 0.075f, notes, 6, 0.12f, 0.4f);
+    const float chord[] = {57.0f, 64.0f, 69.0f, 71.0f, 76.0f};
+    addPadChord(out, 0.45f, 1.4f, chord, 5, 0.14f);
+    addChime(out, 0.45f, noteToHz(93.0f), 0.3f, 0.3f);
+    return out;
+}
+
+AudioBuffer renderHighScore() {
+    // A new best: a bright climb in the relative major and a shining held chord.
+    AudioBuffer out = silence(2.7f);
+    const float notes[] = {72.0f, 76.0f, 79.0f, 84.0f, 88.0f, 91.0f, 96.0f};
+    addArpeggio(out, 0.0f, 0.085f, notes, 7, 0.14f, 0.35f);
+    const float chord[] = {48.0f, 60.0f, 64.0f, 67.0f, 71.0f, 76.0f};
+    addPadChord(out, 0.6f, 2.05f, chord, 6, 0.12f);
+    addChime(out, 0.6f, noteToHz(96.0f), 0.45f, 0.28f);
+    addChime(out, 0.9f, noteToHz(100.0f), 0.4f, 0.2f);
+    addChime(out, 1.2f, noteToHz(103.0f), 0.35f, 0.15f);
+    return out;
+}
+
+AudioBuffer renderGameOver() {
+    // The run is over: a slow minor descent to a low, fading drone.
+    AudioBuffer out = silence(2.7f);
+    const float notes[] = {69.0f, 64.0f, 60.0f, 57.0f};
+    for (int i = 0; i < 4; ++i) {
+        const float hz = noteToHz(notes[i]);
+        ToneLayer note = makeTone(0.32f * float(i), 0.9f, Wave::Triangle, hz, 0.0f, 0.55f);
+        note.decay = 0.35f;
+        note.vibratoHz = 5.0f;
+        note.vibratoCents = 12.0f;
+        addTone(out, note);
+        addChime(out, 0.32f * float(i), hz, 0.2f, 0.2f);
+    }
+    const float chord[] = {33.0f, 45.0f, 52.0f, 57.0f, 60.0f};
+    addPadChord(out, 0.96f, 1.7f, chord, 5, 0.16f);
+    return out;
+}
+
+AudioBuffer renderMenuConfirm() {
+    // A soft click with a short, clean chime.
+    AudioBuffer out = silence(0.2f);
+    NoiseLayer click = makeNoise(0.0f, 0.01f, FilterShape::High, 2000.0f, 0.0f, 0.5f);
+    click.decay = 0.002f;
+    click.seed = 12000;
+    addNoise(out, click);
+    addChime(out, 0.004f, noteToHz(88.0f), 0.04f, 0.6f);
+    addChime(out, 0.004f, noteToHz(93.0f), 0.035f, 0.3f);
+    return out;
+}
+
+AudioBuffer renderUiHover() {
+    // The shortest sound of the game: a faint high tick.
+    AudioBuffer out = silence(0.035f);
+    ToneLayer tick = makeTone(0.0f, 0.034f, Wave::Sine, 2600.0f, 2000.0f, 0.7f);
+    tick.attack = 0.0005f;
+    tick.decay = 0.006f;
+    addTone(out, tick);
+    NoiseLayer grain = makeNoise(0.0f, 0.01f, FilterShape::High, 5000.0f, 0.0f, 0.2f);
+    grain.decay = 0.0015f;
+    grain.seed = 12500;
+    addNoise(out, grain);
+    return out;
+}
+
+AudioBuffer renderEndLevelWarp() {
+    AudioBuffer out = silence(1.0f);
+    addWarp(out, 0.0f, 0.95f, 5000.0f, 0.8f, 13000);
+    return out;
+}
+
+AudioBuffer renderEndLevelWarpFull() {
+    // The full jump: a longer, higher whoosh that breaks into a boom.
+    AudioBuffer out = silence(2.2f);
+    addWarp(out, 0.0f, 1.4f, 9000.0f, 0.8f, 14000);
+    addThump(out, 1.3f, 80.0f, 28.0f, 0.3f, 1.1f);
+    addBurst(out, 1.3f, 7000.0f, 200.0f, 0.25f, 0.6f, 14500);
+    return out;
+}
+
+AudioBuffer renderEndFlash() {
+    // A flash of light: a bright crack with a high shimmering chord.
+    AudioBuffer out = silence(0.9f);
+    addBurst(out, 0.0f, 12000.0f, 1500.0f, 0.08f, 0.7f, 15000);
+    addThump(out, 0.0f, 150.0f, 60.0f, 0.08f, 0.7f);
+    addChime(out, 0.0f, noteToHz(93.0f), 0.25f, 0.3f);
+    addChime(out, 0.0f, noteToHz(100.0f), 0.22f, 0.25f);
+    addChime(out, 0.0f, noteToHz(105.0f), 0.2f, 0.2f);
+    return out;
+}
+
+AudioBuffer renderEndPowerup() {
+    // The final power-up: a chord climbing an octave under an accelerating arpeggio.
+    AudioBuffer out = silence(2.6f);
+    const float chord[] = {45.0f, 52.0f, 57.0f, 64.0f};
+    for (const float note : chord) {
+        addSweep(out, 0.0f, 2.2f, noteToHz(note), noteToHz(note + 12.0f), 0.2f);
+    }
+    const float ladder[] = {69.0f, 72.0f, 76.0f, 81.0f, 84.0f, 88.0f, 93.0f, 96.0f, 100.0f, 105.0f};
+    float at = 0.2f;
+    for (int i = 0; i < 10; ++i) {
+        addChime(out, at, noteToHz(ladder[i]), 0.08f, 0.22f);
+        at += 0.22f - 0.016f * float(i);
+    }
+    addChime(out, 2.0f, noteToHz(93.0f), 0.25f, 0.35f);
+    return out;
+}
