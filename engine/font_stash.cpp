@@ -280,21 +280,10 @@ void FontStash::addQuad(const FontQuad& q) {
     vertexCount += 6;
 }
 
-float FontStash::drawText(float x, float y, const char* text) {
-    if (text == nullptr || validFont(state.font) == nullptr) {
-        return x;
-    }
-    StashFont& font = *fonts[std::size_t(state.font)];
-    const short isize = sizeInTenths(state.size);
-    const short iblur = blurInPixels(state.blur);
+template <typename Visit>
+void FontStash::forEachGlyphQuad(StashFont& font, short isize, short iblur, const char* text, float* x, float* y,
+                                 Visit visit) {
     const float scale = stbtt_ScaleForPixelHeight(&font.info, float(isize) / 10.0f);
-    if (state.align & FontAlignRight) {
-        x -= textBounds(x, y, text, nullptr);
-    } else if (state.align & FontAlignCenter) {
-        x -= textBounds(x, y, text, nullptr) * 0.5f;
-    }
-    y += alignOffsetY(font, isize);
-
     std::uint32_t decoder = kUtf8Accept;
     std::uint32_t codepoint = 0;
     // By value: a glyph lookup may grow or clear the cache that a pointer would point into.
@@ -309,13 +298,32 @@ float FontStash::drawText(float x, float y, const char* text) {
             continue;
         }
         FontQuad quad;
-        glyphQuad(font, previousIndex, *glyph, scale, state.spacing, &x, &y, &quad);
+        glyphQuad(font, previousIndex, *glyph, scale, state.spacing, x, y, &quad);
         previousIndex = glyph->index;
+        visit(quad);
+    }
+}
+
+float FontStash::drawText(float x, float y, const char* text) {
+    if (text == nullptr || validFont(state.font) == nullptr) {
+        return x;
+    }
+    StashFont& font = *fonts[std::size_t(state.font)];
+    const short isize = sizeInTenths(state.size);
+    const short iblur = blurInPixels(state.blur);
+    if (state.align & FontAlignRight) {
+        x -= textBounds(x, y, text, nullptr);
+    } else if (state.align & FontAlignCenter) {
+        x -= textBounds(x, y, text, nullptr) * 0.5f;
+    }
+    y += alignOffsetY(font, isize);
+
+    forEachGlyphQuad(font, isize, iblur, text, &x, &y, [this](const FontQuad& quad) {
         if (vertexCount + 6 > kFontVertexCount) {
             flush();
         }
         addQuad(quad);
-    }
+    });
     flush();
     return x;
 }
@@ -331,7 +339,6 @@ float FontStash::textBounds(float x, float y, const char* text, float* bounds) {
     StashFont& font = *fonts[std::size_t(state.font)];
     const short isize = sizeInTenths(state.size);
     const short iblur = blurInPixels(state.blur);
-    const float scale = stbtt_ScaleForPixelHeight(&font.info, float(isize) / 10.0f);
     y += alignOffsetY(font, isize);
     float minX = x;
     float maxX = x;
@@ -339,26 +346,12 @@ float FontStash::textBounds(float x, float y, const char* text, float* bounds) {
     float maxY = y;
     const float startX = x;
 
-    std::uint32_t decoder = kUtf8Accept;
-    std::uint32_t codepoint = 0;
-    int previousIndex = -1;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (!nextUtf8Codepoint(&decoder, &codepoint, static_cast<unsigned char>(*p))) {
-            continue;
-        }
-        const FontGlyph* glyph = getGlyph(font, codepoint, isize, iblur);
-        if (glyph == nullptr) {
-            previousIndex = -1;
-            continue;
-        }
-        FontQuad quad;
-        glyphQuad(font, previousIndex, *glyph, scale, state.spacing, &x, &y, &quad);
-        previousIndex = glyph->index;
+    forEachGlyphQuad(font, isize, iblur, text, &x, &y, [&](const FontQuad& quad) {
         minX = std::min(minX, quad.x0);
         maxX = std::max(maxX, quad.x1);
         minY = std::min(minY, quad.y0);
         maxY = std::max(maxY, quad.y1);
-    }
+    });
 
     const float advance = x - startX;
     if (state.align & FontAlignRight) {

@@ -116,6 +116,10 @@ private:
     void glyphQuad(StashFont& font, int previousIndex, const FontGlyph& glyph, float scale,
                    float spacing, float* x, float* y, FontQuad* quad) const;
     float alignOffsetY(const StashFont& font, short isize) const;
+    // Lays the text out glyph by glyph from (*x, *y), handing each glyph's quad to visit.
+    template <typename Visit>
+    void forEachGlyphQuad(StashFont& font, short isize, short iblur, const char* text, float* x, float* y,
+                          Visit visit);
     void addQuad(const FontQuad& quad);
     void addWhiteBlock();
     void growDirty(int x0, int y0, int x1, int y1);

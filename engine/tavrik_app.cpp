@@ -1,6 +1,7 @@
 // The engine's application base: engine start, the stepped run loop and engine stop.
 #include "engine/tavrik_app.h"
 
+#include "engine/audio_device.h"
 #include "engine/controllers.h"
 #include "engine/font.h"
 #include "engine/input.h"
@@ -9,7 +10,6 @@
 #include "engine/renderer.h"
 #include "engine/sound.h"
 
-#include <AL/alc.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GLFW/glfw3.h>
@@ -26,32 +26,6 @@ TavrikApp::TavrikApp(const AppConfig& config)
       logFilePath(config.logFilePath) {}
 
 TavrikApp::~TavrikApp() = default;
-
-namespace {
-
-void openAudioDevice() {
-    gAudioDevice = alcOpenDevice(nullptr);
-    gAudioContext = gAudioDevice != nullptr ? alcCreateContext(gAudioDevice, nullptr) : nullptr;
-    if (gAudioDevice == nullptr || gAudioContext == nullptr) {
-        logMessage("Could not init audio device & context");
-    }
-    // A null context leaves audio silent; the audio code reports its own failures.
-    alcMakeContextCurrent(gAudioContext);
-}
-
-void closeAudioDevice() {
-    alcMakeContextCurrent(nullptr);
-    if (gAudioContext != nullptr) {
-        alcDestroyContext(gAudioContext);
-        gAudioContext = nullptr;
-    }
-    if (gAudioDevice != nullptr) {
-        alcCloseDevice(gAudioDevice);
-        gAudioDevice = nullptr;
-    }
-}
-
-} // namespace
 
 void TavrikApp::startSystems() {
     openLog(logFilePath.c_str());

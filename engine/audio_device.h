@@ -1,0 +1,7 @@
+// The default OpenAL device and its context, opened by the engine start.
+#pragma once
+
+// Opens the default device and makes a context current; on failure logs it and leaves audio silent.
+void openAudioDevice();
+// Releases the context and closes the device.
+void closeAudioDevice();
