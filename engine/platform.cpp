@@ -1,8 +1,11 @@
-// Linux implementation of the platform services: /proc, XDG user folders and the file system.
+// Linux platform services: /proc, XDG user folders, the file system and the messages locale.
 #include "engine/platform.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,4 +116,47 @@ std::string platformJoinPath(const std::string& base, const std::string& part) {
         return base + part;
     }
     return base + "/" + part;
+}
+
+namespace {
+
+// The locale name the C library resolves for messages from the environment, or empty when that
+// locale is not installed. The program's own messages locale is put back at once.
+std::string resolvedMessagesLocale() {
+    const char* current = setlocale(LC_MESSAGES, nullptr);
+    const std::string previous = current != nullptr ? current : "C";
+    const char* resolved = setlocale(LC_MESSAGES, "");
+    const std::string name = resolved != nullptr ? resolved : "";
+    setlocale(LC_MESSAGES, previous.c_str());
+    return name;
+}
+
+// The same precedence read directly: a language is known even when its locale data is not.
+std::string messagesLocaleFromEnvironment() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = getenv(variable);
+        if (value != nullptr && value[0] != '\0') {
+            return value;
+        }
+    }
+    return {};
+}
+
+std::string languageTagOfLocale(const std::string& locale) {
+    std::string tag = locale.substr(0, locale.find_first_of(".@"));
+    if (tag == "C" || tag == "POSIX") {
+        return {};
+    }
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    return tag;
+}
+
+} // namespace
+
+std::string platformLocaleName() {
+    std::string locale = resolvedMessagesLocale();
+    if (locale.empty()) {
+        locale = messagesLocaleFromEnvironment();
+    }
+    return languageTagOfLocale(locale);
 }

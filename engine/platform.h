@@ -1,4 +1,4 @@
-// The operating-system services the engine needs: where things are on disk.
+// The operating-system services the engine needs: where things are on disk, and the user's language.
 #pragma once
 
 #include <string>
@@ -14,3 +14,6 @@ bool platformIsDirectory(const std::string& path);
 bool platformIsFile(const std::string& path);
 // Joins two path parts with one separator.
 std::string platformJoinPath(const std::string& base, const std::string& part);
+// The user's language for messages (LC_ALL, then LC_MESSAGES, then LANG) as language and country
+// joined by "-", such as "fr-FR" for fr_FR.UTF-8@euro; empty when none is set or it is C or POSIX.
+std::string platformLocaleName();

@@ -1,0 +1,395 @@
+// "settings2.dat": exact default bytes, round trips, versions and sizes, untrusted values and
+// saves that fail or are cut short without losing the old file.
+#include "app/settings_file.h"
+
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The default file, byte by byte as documented: 108 bytes of fields, then zeros to 512.
+Bytes defaultFileBytes() {
+    const Bytes fields = {
+        0x07, 0x00, 0x00, 0x00,                           // version 7
+        0, 0, 0, 0, 0, 0, 0, 0,                           // best score Waves
+        0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0, 0, 0, 0,   // Waves run: valid, start, last, completed, zones
+        0x01, 0x00, 0x00, 0x00,                           //   max multiplier 1
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   //   kills, superbeams, collected, spawned
+        0, 0, 0, 0, 0, 0, 0, 0,                           // best score Endless
+        0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0, 0, 0, 0,   // Endless run
+        0x01, 0x00, 0x00, 0x00,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0x00, 0x00, 0x00, 0x00,                           // highest wave 0
+        0x01, 0x00, 0x00, 0x00,                           // dead-zone index 1
+        0x01,                                             // full screen
+        0x0a, 0x00, 0x00, 0x00,                           // sound 10
+        0x08, 0x00, 0x00, 0x00,                           // music 8
+        0x01, 0x01, 0x01,                                 // vibration, tutorial, trinket help
+    };
+    Bytes bytes(512, 0);
+    std::copy(fields.begin(), fields.end(), bytes.begin());
+    return bytes;
+}
+
+void put(Bytes& bytes, int offset, std::int64_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes[offset + i] = std::uint8_t(std::uint64_t(value) >> (8 * i));
+    }
+}
+
+// Every field differs from its default and from the other fields.
+Bytes distinctFileBytes() {
+    Bytes bytes(512, 0);
+    put(bytes, 0, 7, 4);
+    put(bytes, 4, 0x0000012345678901LL, 8);
+    const int runs[] = {12, 54};
+    for (int r = 0; r < 2; ++r) {
+        const int at = runs[r];
+        put(bytes, at + 0, 1, 1);
+        put(bytes, at + 1, r == 0 ? 10 : 20, 4);
+        put(bytes, at + 5, r == 0 ? 17 : 26, 4);
+        put(bytes, at + 9, r == 0 ? 1 : 0, 1);
+        put(bytes, at + 10, r == 0 ? 3 : 41, 4);
+        put(bytes, at + 14, r == 0 ? 23 : 31, 4);
+        put(bytes, at + 18, r == 0 ? 123456 : 654321, 4);
+        put(bytes, at + 22, r == 0 ? 77 : 88, 4);
+        put(bytes, at + 26, r == 0 ? 4321 : 5555, 4);
+        put(bytes, at + 30, r == 0 ? 5432 : 6666, 4);
+    }
+    put(bytes, 46, 0x00000000DEADBEEFLL, 8);
+    put(bytes, 88, 27, 4);
+    put(bytes, 92, 4, 4);
+    put(bytes, 96, 0, 1);
+    put(bytes, 97, 3, 4);
+    put(bytes, 101, 6, 4);
+    put(bytes, 105, 0, 1);
+    put(bytes, 106, 1, 1);
+    put(bytes, 107, 0, 1);
+    return bytes;
+}
+
+void expectDistinctSettings(const Settings& s) {
+    EXPECT_EQ(s.version, 7);
+    EXPECT_EQ(s.bestScoreWaves, 0x0000012345678901LL);
+    EXPECT_EQ(s.bestScoreEndless, 0x00000000DEADBEEFLL);
+    const RunStats* runs[] = {&s.bestRunWaves, &s.bestRunEndless};
+    for (int r = 0; r < 2; ++r) {
+        const RunStats& run = *runs[r];
+        EXPECT_TRUE(run.valid);
+        EXPECT_EQ(run.startWave, r == 0 ? 10 : 20);
+        EXPECT_EQ(run.lastWave, r == 0 ? 17 : 26);
+        EXPECT_EQ(run.completed, r == 0);
+        EXPECT_EQ(run.zones, r == 0 ? 3 : 41);
+        EXPECT_EQ(run.maxMultiplier, r == 0 ? 23 : 31);
+        EXPECT_EQ(run.kills, r == 0 ? 123456 : 654321);
+        EXPECT_EQ(run.superbeamsUsed, r == 0 ? 77 : 88);
+        EXPECT_EQ(run.trinketsCollected, r == 0 ? 4321 : 5555);
+        EXPECT_EQ(run.trinketsSpawned, r == 0 ? 5432 : 6666);
+    }
+    EXPECT_EQ(s.highestWave, 27);
+    EXPECT_EQ(s.deadzoneIndex, 4);
+    EXPECT_FALSE(s.fullscreen);
+    EXPECT_EQ(s.soundVolume, 3);
+    EXPECT_EQ(s.musicVolume, 6);
+    EXPECT_FALSE(s.vibration);
+    EXPECT_TRUE(s.showTutorial);
+    EXPECT_FALSE(s.showTrinketHelp);
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gSettings = defaultSettings();
+        gSaveLevel = SaveLevelNone;
+        path = settingsFilePath();
+        ASSERT_FALSE(path.empty());
+        folder = std::filesystem::path(path).parent_path().string();
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(temporarySavePath(path));
+    }
+    void TearDown() override {
+        // Leave a usable folder for the next test in this process.
+        if (!std::filesystem::is_directory(folder)) {
+            std::filesystem::remove(folder);
+        }
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(temporarySavePath(path));
+    }
+
+    void writeFile(const Bytes& bytes) const {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    Bytes readFile() const {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    void loadFrom(const Bytes& bytes) {
+        writeFile(bytes);
+        gSettings = defaultSettings();
+        loadSettings();
+    }
+
+    std::string path;
+    std::string folder;
+};
+
+// Runs a save in a child process with the file-size limit below one block; returns its status.
+int saveInChildWithSizeLimit(bool ignoreSizeSignal) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small = {100, 100};
+        setrlimit(RLIMIT_FSIZE, &small);
+        if (ignoreSizeSignal) {
+            signal(SIGXFSZ, SIG_IGN);
+        }
+        gSettings.highestWave = 29;
+        requestSave(SaveLevelSettings);
+        const bool saved = saveSettings();
+        _exit(!saved && gSaveLevel == SaveLevelSettings ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+} // namespace
+
+TEST_F(SettingsFileTest, MissingFileIsReplacedByTheExactDefaultBytes) {
+    loadSettings();
+    EXPECT_EQ(readFile(), defaultFileBytes());
+    EXPECT_EQ(gSaveLevel, SaveLevelNone);
+    EXPECT_FALSE(std::filesystem::exists(temporarySavePath(path)));
+}
+
+TEST_F(SettingsFileTest, EveryFieldSurvivesReadThenWriteByteForByte) {
+    loadFrom(distinctFileBytes());
+    expectDistinctSettings(gSettings);
+    ASSERT_TRUE(saveSettings());
+    EXPECT_EQ(readFile(), distinctFileBytes());
+}
+
+TEST_F(SettingsFileTest, ScoresAboveThirtyTwoBitsRoundTrip) {
+    gSettings.bestScoreWaves = (1LL << 40) + 3;
+    gSettings.bestScoreEndless = (1LL << 31) + 1;
+    ASSERT_TRUE(saveSettings());
+    gSettings = defaultSettings();
+    loadSettings();
+    EXPECT_EQ(gSettings.bestScoreWaves, (1LL << 40) + 3);
+    EXPECT_EQ(gSettings.bestScoreEndless, (1LL << 31) + 1);
+}
+
+TEST_F(SettingsFileTest, OlderVersionsAreReplacedAndNewerOnesReadAndSavedAsSeven) {
+    struct Case {
+        std::int32_t version;
+        bool kept;
+    };
+    const Case cases[] = {{6, false}, {0, false}, {-1, false}, {INT_MIN, false},
+                          {7, true},  {8, true},  {INT_MAX, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        Bytes bytes = distinctFileBytes();
+        put(bytes, 0, c.version, 4);
+        loadFrom(bytes);
+        if (!c.kept) {
+            EXPECT_EQ(readFile(), defaultFileBytes());
+            EXPECT_EQ(gSettings.highestWave, 0);
+            continue;
+        }
+        EXPECT_EQ(gSettings.version, c.version);
+        EXPECT_EQ(readFile(), bytes);   // reading writes nothing
+        ASSERT_TRUE(saveSettings());
+        EXPECT_EQ(readFile(), distinctFileBytes());
+    }
+}
+
+TEST_F(SettingsFileTest, ShortFilesAreReplacedAndLongerOnesReadByTheirFirstBlock) {
+    struct Case {
+        std::size_t size;
+        bool kept;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {511, false}, {512, true}, {513, true}, {4096, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Bytes bytes = distinctFileBytes();
+        bytes.resize(c.size, 0x5a);
+        loadFrom(bytes);
+        if (!c.kept) {
+            EXPECT_EQ(readFile(), defaultFileBytes());
+            EXPECT_EQ(gSettings.soundVolume, 10);
+            continue;
+        }
+        expectDistinctSettings(gSettings);
+        ASSERT_TRUE(saveSettings());
+        EXPECT_EQ(readFile(), distinctFileBytes());
+    }
+}
+
+TEST_F(SettingsFileTest, ValuesOutOfRangeTakeTheirDefaultAndInRangeOnesAreKept) {
+    struct Case {
+        const char* name;
+        int offset;
+        int size;
+        std::int64_t stored;
+        std::int64_t (*field)(const Settings&);
+        std::int64_t expected;
+    };
+    auto highest = [](const Settings& s) -> std::int64_t { return s.highestWave; };
+    auto deadzone = [](const Settings& s) -> std::int64_t { return s.deadzoneIndex; };
+    auto sound = [](const Settings& s) -> std::int64_t { return s.soundVolume; };
+    auto music = [](const Settings& s) -> std::int64_t { return s.musicVolume; };
+    auto scoreWaves = [](const Settings& s) -> std::int64_t { return s.bestScoreWaves; };
+    auto scoreEndless = [](const Settings& s) -> std::int64_t { return s.bestScoreEndless; };
+    auto fullscreen = [](const Settings& s) -> std::int64_t { return s.fullscreen; };
+    auto vibration = [](const Settings& s) -> std::int64_t { return s.vibration; };
+    auto trinketHelp = [](const Settings& s) -> std::int64_t { return s.showTrinketHelp; };
+    auto wavesValid = [](const Settings& s) -> std::int64_t { return s.bestRunWaves.valid; };
+    auto endlessCompleted = [](const Settings& s) -> std::int64_t { return s.bestRunEndless.completed; };
+    auto wavesStart = [](const Settings& s) -> std::int64_t { return s.bestRunWaves.startWave; };
+    auto wavesLast = [](const Settings& s) -> std::int64_t { return s.bestRunWaves.lastWave; };
+    auto endlessZones = [](const Settings& s) -> std::int64_t { return s.bestRunEndless.zones; };
+    auto endlessMultiplier = [](const Settings& s) -> std::int64_t { return s.bestRunEndless.maxMultiplier; };
+    auto wavesKills = [](const Settings& s) -> std::int64_t { return s.bestRunWaves.kills; };
+    auto endlessSpawned = [](const Settings& s) -> std::int64_t { return s.bestRunEndless.trinketsSpawned; };
+    const Case cases[] = {
+        {"highest wave 30", 88, 4, 30, highest, 0},
+        {"highest wave -1", 88, 4, -1, highest, 0},
+        {"highest wave 29", 88, 4, 29, highest, 29},
+        {"dead zone 7", 92, 4, 7, deadzone, 1},
+        {"dead zone -1", 92, 4, -1, deadzone, 1},
+        {"dead zone 6", 92, 4, 6, deadzone, 6},
+        {"dead zone 0", 92, 4, 0, deadzone, 0},
+        {"sound 11", 97, 4, 11, sound, 10},
+        {"sound INT_MIN", 97, 4, INT_MIN, sound, 10},
+        {"sound 0", 97, 4, 0, sound, 0},
+        {"music 11", 101, 4, 11, music, 8},
+        {"music -1", 101, 4, -1, music, 8},
+        {"music 10", 101, 4, 10, music, 10},
+        {"negative Waves score", 4, 8, -5, scoreWaves, 0},
+        {"negative Endless score", 46, 8, INT64_MIN, scoreEndless, 0},
+        {"full screen 2", 96, 1, 2, fullscreen, 1},
+        {"vibration 0x80", 105, 1, 0x80, vibration, 1},
+        {"trinket help 0xff", 107, 1, 0xff, trinketHelp, 1},
+        {"run valid 0x10", 12, 1, 0x10, wavesValid, 1},
+        {"run completed 7", 54 + 9, 1, 7, endlessCompleted, 1},
+        {"run start wave 5", 12 + 1, 4, 5, wavesStart, 0},
+        {"run start wave 20", 12 + 1, 4, 20, wavesStart, 20},
+        {"run last wave 30", 12 + 5, 4, 30, wavesLast, 0},
+        {"run zones INT_MAX", 54 + 10, 4, INT_MAX, endlessZones, 0},
+        {"run multiplier 0", 54 + 14, 4, 0, endlessMultiplier, 1},
+        {"run kills -1", 12 + 18, 4, -1, wavesKills, 0},
+        {"run trinkets spawned -4", 54 + 30, 4, -4, endlessSpawned, 0},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes = defaultFileBytes();
+        put(bytes, c.offset, c.stored, c.size);
+        loadFrom(bytes);
+        EXPECT_EQ(c.field(gSettings), c.expected) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, WithoutAPerUserFolderReadingGivesDefaultsAndSavingStaysPending) {
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "a file where the folder belongs";
+    ASSERT_EQ(settingsFilePath(), "");
+
+    gSettings.soundVolume = 2;
+    loadSettings();
+    EXPECT_EQ(gSettings.soundVolume, 10);
+    requestSave(SaveLevelSettings);
+    EXPECT_FALSE(saveSettings());
+    EXPECT_EQ(gSaveLevel, SaveLevelSettings);
+}
+
+TEST_F(SettingsFileTest, ASaveThatCannotWriteItsTemporaryKeepsTheOldFileAndTheRequest) {
+    loadFrom(distinctFileBytes());
+    gSettings.soundVolume = 9;
+    requestSave(SaveLevelSettings);
+    std::filesystem::create_directory(temporarySavePath(path));   // root cannot open this for writing
+
+    saveSettingsIfDue(false);
+    EXPECT_EQ(gSaveLevel, SaveLevelSettings);
+    EXPECT_EQ(readFile(), distinctFileBytes());
+    EXPECT_TRUE(std::filesystem::is_directory(temporarySavePath(path)));
+
+    std::filesystem::remove(temporarySavePath(path));
+    saveSettingsIfDue(false);
+    EXPECT_EQ(gSaveLevel, SaveLevelNone);
+    Bytes expected = distinctFileBytes();
+    put(expected, 97, 9, 4);
+    EXPECT_EQ(readFile(), expected);
+}
+
+TEST_F(SettingsFileTest, ASaveThatCannotRenameKeepsTheRequestAndRemovesItsTemporary) {
+    std::filesystem::create_directories(path + "/occupied");   // a non-empty folder in the way
+    requestSave(SaveLevelNewBest);
+    EXPECT_FALSE(saveSettings());
+    EXPECT_EQ(gSaveLevel, SaveLevelNewBest);
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/occupied"));
+    EXPECT_FALSE(std::filesystem::exists(temporarySavePath(path)));
+}
+
+TEST_F(SettingsFileTest, AShortWriteFailsTheSaveAndKeepsTheOldFile) {
+    loadFrom(distinctFileBytes());
+    const int status = saveInChildWithSizeLimit(true);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success or dropped the request";
+    EXPECT_EQ(readFile(), distinctFileBytes());
+    EXPECT_FALSE(std::filesystem::exists(temporarySavePath(path)));
+}
+
+TEST_F(SettingsFileTest, ASaveKilledBeforeTheRenameLeavesTheOldFileIntact) {
+    loadFrom(distinctFileBytes());
+    const int status = saveInChildWithSizeLimit(false);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(readFile(), distinctFileBytes());
+
+    // The next start reads the old file; the next save overwrites the leftover temporary.
+    gSettings = defaultSettings();
+    loadSettings();
+    expectDistinctSettings(gSettings);
+    gSettings.highestWave = 29;
+    ASSERT_TRUE(saveSettings());
+    Bytes expected = distinctFileBytes();
+    put(expected, 88, 29, 4);
+    EXPECT_EQ(readFile(), expected);
+    EXPECT_FALSE(std::filesystem::exists(temporarySavePath(path)));
+}
+
+TEST_F(SettingsFileTest, PendingSavesWaitWhilePlayingUnlessTheyAreANewBest) {
+    struct Case {
+        SaveLevel level;
+        bool playing;
+        bool saved;
+    };
+    const Case cases[] = {
+        {SaveLevelNone, false, false},     {SaveLevelNone, true, false},
+        {SaveLevelTutorial, false, true},  {SaveLevelTutorial, true, false},
+        {SaveLevelSettings, false, true},  {SaveLevelSettings, true, false},
+        {SaveLevelNewBest, false, true},   {SaveLevelNewBest, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + (c.playing ? " playing" : " in menus"));
+        std::filesystem::remove(path);
+        gSaveLevel = c.level;
+        saveSettingsIfDue(c.playing);
+        EXPECT_EQ(std::filesystem::exists(path), c.saved);
+        EXPECT_EQ(gSaveLevel, c.saved ? SaveLevelNone : c.level);
+    }
+}
