@@ -1,5 +1,6 @@
 // Game controllers: arrival, removal, order, per-step edges and axes, read from SDL virtual pads.
 #include "engine/controllers.h"
+#include "support/virtual_pad.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -13,57 +14,6 @@ namespace {
 
 int gChangeCalls = 0;
 void countChange() { ++gChangeCalls; }
-
-// A virtual pad SDL sees as a game controller with the standard layout; the test drives it
-// through its own joystick handle.
-class VirtualPad {
-public:
-    explicit VirtualPad(const char* name, bool attach = true) : name_(name) {
-        if (attach) {
-            plugIn();
-        }
-    }
-    ~VirtualPad() { unplug(); }
-
-    void plugIn() {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = 15;
-        desc.name = name_.c_str();
-        const int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
-        if (deviceIndex >= 0) {
-            joystick_ = SDL_JoystickOpen(deviceIndex);
-            id = SDL_JoystickInstanceID(joystick_);
-        }
-    }
-
-    void unplug() {
-        if (joystick_ == nullptr) {
-            return;
-        }
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-                SDL_JoystickDetachVirtual(i);
-                break;
-            }
-        }
-        SDL_JoystickClose(joystick_);
-        joystick_ = nullptr;
-    }
-
-    void setButton(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0); }
-    void setAxis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, axis, value); }
-    bool ok() const { return joystick_ != nullptr; }
-
-    int id = -1;
-
-private:
-    std::string name_;
-    SDL_Joystick* joystick_ = nullptr;
-};
 
 std::vector<int> listedIds() {
     std::vector<int> ids;

@@ -2,6 +2,7 @@
 // real step loop, and real key events from the X server into the key map.
 #include "engine/input.h"
 #include "engine/tavrik_app.h"
+#include "support/wait_for_events.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -171,7 +172,7 @@ protected:
         app.attachWindow(window);
         glfwShowWindow(window);
         xWindow = glfwGetX11Window(window);
-        waitFor([&] { return glfwGetWindowAttrib(app.window, GLFW_VISIBLE) == GLFW_TRUE; });
+        waitForEvents([&] { return glfwGetWindowAttrib(app.window, GLFW_VISIBLE) == GLFW_TRUE; });
     }
     void TearDown() override {
         InputStepsTest::TearDown();
@@ -180,20 +181,6 @@ protected:
             app.window = nullptr;
         }
         glfwTerminate();
-    }
-
-    // Polls window events until the condition holds or the time is up.
-    template <typename Condition>
-    bool waitFor(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            glfwPollEvents();
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
     }
 
     // Runs an xdotool key command ("key", "keydown", "keyup") for our window.
@@ -209,11 +196,11 @@ protected:
 TEST_F(RealWindowInputTest, HeldKeyArrivesThroughEventPolling) {
     app.watchedKey = GLFW_KEY_A;
     ASSERT_TRUE(xdotool("keydown", "a"));
-    ASSERT_TRUE(waitFor([&] { return keyState(GLFW_KEY_A) == ButtonPressed; }));
+    ASSERT_TRUE(waitForEvents([&] { return keyState(GLFW_KEY_A) == ButtonPressed; }));
     pass();
     pass();
     ASSERT_TRUE(xdotool("keyup", "a"));
-    ASSERT_TRUE(waitFor([&] { return keyState(GLFW_KEY_A) == ButtonReleased; }));
+    ASSERT_TRUE(waitForEvents([&] { return keyState(GLFW_KEY_A) == ButtonReleased; }));
     pass();
     pass();
     EXPECT_EQ(app.keys, (States{ButtonPressed, ButtonHeld, ButtonReleased, ButtonUp}));
@@ -222,14 +209,14 @@ TEST_F(RealWindowInputTest, HeldKeyArrivesThroughEventPolling) {
 TEST_F(RealWindowInputTest, TappedKeyArrivesThroughEventPolling) {
     app.watchedKey = GLFW_KEY_ENTER;
     ASSERT_TRUE(xdotool("key", "Return"));
-    ASSERT_TRUE(waitFor([&] { return keyState(GLFW_KEY_ENTER) == ButtonReleased; }));
+    ASSERT_TRUE(waitForEvents([&] { return keyState(GLFW_KEY_ENTER) == ButtonReleased; }));
     pass();
     EXPECT_EQ(app.keys, (States{ButtonReleased}));
 }
 
 TEST_F(RealWindowInputTest, DetachedWindowDeliversNothing) {
     ASSERT_TRUE(xdotool("key", "b"));
-    ASSERT_TRUE(waitFor([] { return keyState(GLFW_KEY_B) == ButtonReleased; }));
+    ASSERT_TRUE(waitForEvents([] { return keyState(GLFW_KEY_B) == ButtonReleased; }));
 
     detachInput();
     EXPECT_EQ(gInputApp, nullptr);
@@ -237,7 +224,7 @@ TEST_F(RealWindowInputTest, DetachedWindowDeliversNothing) {
     EXPECT_EQ(glfwSetKeyCallback(app.window, nullptr), nullptr);
     EXPECT_EQ(glfwSetMouseButtonCallback(app.window, nullptr), nullptr);
     ASSERT_TRUE(xdotool("key", "b"));
-    EXPECT_FALSE(waitFor([] { return keyState(GLFW_KEY_B) != ButtonUp; }, std::chrono::milliseconds(300)));
+    EXPECT_FALSE(waitForEvents([] { return keyState(GLFW_KEY_B) != ButtonUp; }, std::chrono::milliseconds(300)));
 }
 
 } // namespace

@@ -1,0 +1,227 @@
+// Devices become game input here: the ship's PlayerControls, the menus' MenuInput and the device in effect.
+#include "game/controls.h"
+
+#include "engine/controllers.h"
+#include "engine/tavrik_app.h"
+#include "engine/window.h"
+#include "game/camera.h"
+#include "game/game.h"
+#include "text/format.h"
+#include "text/strings.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cmath>
+
+const float kDeadzoneSteps[kDeadzoneStepCount] = {0.10f, 0.15f, 0.18f, 0.20f, 0.25f, 0.30f, 0.40f};
+
+ControlType gControlType = ControlType::KeyboardMouse;
+int gActiveControllerId = -1;
+float gStickDeadzone = 0.18f;
+float gMenuRepeatTimer = kMenuRepeatDelay;
+
+namespace {
+
+bool keyDown(int key) { return isDown(keyState(key)); }
+
+bool keyPressed(int key) { return keyState(key) == ButtonPressed; }
+
+bool keyReleased(int key) { return keyState(key) == ButtonReleased; }
+
+// -1 when the first is held, else +1 when the second is, else 0: the first wins a tie.
+float keyAxis(bool negative, bool positive) {
+    if (negative) {
+        return -1.0f;
+    }
+    return positive ? 1.0f : 0.0f;
+}
+
+// The later of two button states in the order up, pressed, held, released.
+ButtonState laterButtonState(ButtonState a, ButtonState b) { return std::max(a, b); }
+
+// The cursor of the input window in virtual units, unclamped; (0, 0) without a window.
+Vec2 rawCursorPosition() {
+    if (gInputApp == nullptr || gInputApp->window == nullptr) {
+        return {};
+    }
+    double x = 0.0;
+    double y = 0.0;
+    glfwGetCursorPos(gInputApp->window, &x, &y);
+    return {float(x), float(y)};
+}
+
+Vec2 clampToVirtualScreen(Vec2 p) {
+    return {std::clamp(p.x, 0.0f, float(gVirtualWidth)), std::clamp(p.y, 0.0f, float(gVirtualHeight))};
+}
+
+// The screen point c under the game's camera, in arena units.
+Vec2 screenToArena(const Game& game, Vec2 c) {
+    const float z = game.effectiveZoom();
+    const Vec2 p = game.cameraPosition();
+    const float w = float(gVirtualWidth);
+    const float h = float(gVirtualHeight);
+    return {p.x + (c.x - w / 2.0f) / z, p.y + (c.y - (h - kHudBarHeight) / 2.0f) / z - kHudBarHeight};
+}
+
+// The state of the active controller when it is in effect, else a pad at rest.
+ControllerState menuControllerState() {
+    if (activeControlType() == ControlType::Controller) {
+        return controllerState(gActiveControllerId);
+    }
+    return ControllerState{};
+}
+
+// Held directions and fresh presses of one step, in the order up, right, down, left.
+struct MenuDirections {
+    bool held[4] = {false, false, false, false};
+    bool pressed[4] = {false, false, false, false};
+};
+
+MenuDirections menuDirections(const PlayerControls& controls, const ControllerState& pad) {
+    const int keys[4] = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft};
+    const ButtonState dpad[4] = {pad.dpadUp, pad.dpadRight, pad.dpadDown, pad.dpadLeft};
+    const bool stick[4] = {controls.moveY < -kMenuStickThreshold, controls.moveX > kMenuStickThreshold,
+                           controls.moveY > kMenuStickThreshold, controls.moveX < -kMenuStickThreshold};
+    MenuDirections directions;
+    for (int i = 0; i < 4; ++i) {
+        directions.held[i] = stick[i] || keyDown(keys[i]) || isDown(dpad[i]);
+        directions.pressed[i] = keyPressed(keys[i]) || dpad[i] == ButtonPressed;
+    }
+    return directions;
+}
+
+// Emits at most one of the two opposite directions (the first wins) and restarts the repeat delay.
+void emitMenuDirection(bool firstFires, bool secondFires, bool& first, bool& second) {
+    if (firstFires) {
+        first = true;
+        gMenuRepeatTimer = 0.0f;
+    } else if (secondFires) {
+        second = true;
+        gMenuRepeatTimer = 0.0f;
+    }
+}
+
+std::string hintText(StringId keyboardMouse, StringId controller) {
+    switch (activeControlType()) {
+    case ControlType::KeyboardMouse:
+        return getString(keyboardMouse);
+    case ControlType::Controller:
+        return getString(controller);
+    }
+    return std::string();
+}
+
+} // namespace
+
+bool isDown(ButtonState state) { return state == ButtonPressed || state == ButtonHeld; }
+
+ControlType activeControlType() {
+    if (gControlType != ControlType::Controller) {
+        return gControlType;
+    }
+    for (const ControllerEntry& entry : gControllers) {
+        if (entry.id == gActiveControllerId && entry.state.connected) {
+            return ControlType::Controller;
+        }
+    }
+    return ControlType::KeyboardMouse;
+}
+
+PlayerControls readControls(const Game* game) {
+    switch (activeControlType()) {
+    case ControlType::KeyboardMouse:
+        return readKeyboardControls(game);
+    case ControlType::Controller:
+        return readGamepadControls();
+    }
+    return PlayerControls{};
+}
+
+PlayerControls readKeyboardControls(const Game* game) {
+    PlayerControls controls;
+    const float x = keyAxis(keyDown(kKeyLeft) || keyDown(kKeyA), keyDown(kKeyRight) || keyDown(kKeyD));
+    const float y = keyAxis(keyDown(kKeyUp) || keyDown(kKeyW), keyDown(kKeyDown) || keyDown(kKeyS));
+    const float length = std::sqrt(x * x + y * y);
+    if (length > 0.0f) {
+        controls.moveX = x / length;
+        controls.moveY = y / length;
+    }
+    controls.fire = isDown(mouseButtonState(kMouseLeft));
+    if (controls.fire && game != nullptr) {
+        const Vec2 target = screenToArena(*game, clampedCursorPosition());
+        const Vec2 ship = game->player.position;
+        controls.aimAngle = std::atan2(target.y - ship.y, target.x - ship.x);
+    }
+    controls.superbeam = keyDown(kKeySpace) || isDown(mouseButtonState(kMouseRight));
+    controls.confirm = keyState(kKeySpace);
+    controls.pause = keyState(kKeyEscape);
+    return controls;
+}
+
+PlayerControls readGamepadControls() {
+    const ControllerState pad = controllerState(gActiveControllerId);
+    PlayerControls controls;
+    const float stick = std::sqrt(pad.leftX * pad.leftX + pad.leftY * pad.leftY);
+    if (stick > gStickDeadzone) {
+        const float angle = std::atan2(pad.leftY, pad.leftX);
+        const float magnitude = std::min((stick - gStickDeadzone) / (1.0f - gStickDeadzone), 1.0f);
+        controls.moveX = std::cos(angle) * magnitude;
+        controls.moveY = std::sin(angle) * magnitude;
+    }
+    const float aim = std::sqrt(pad.rightX * pad.rightX + pad.rightY * pad.rightY);
+    controls.fire = aim > kFireStickThreshold;
+    if (controls.fire) {
+        controls.aimAngle = std::atan2(pad.rightY, pad.rightX);
+    }
+    controls.superbeam = isDown(pad.rightShoulder) || pad.rightTrigger > kFireStickThreshold;
+    controls.confirm = pad.a;
+    controls.pause = laterButtonState(pad.start, keyState(kKeyEscape));
+    return controls;
+}
+
+MenuInput readMenuInput() {
+    MenuInput input;
+    const PlayerControls controls = readControls(nullptr);
+    input.cursor = clampedCursorPosition();
+    input.leftClick = mouseButtonState(kMouseLeft) == ButtonReleased;
+    input.rightClick = mouseButtonState(kMouseRight) == ButtonReleased;
+
+    const ControllerState pad = menuControllerState();
+    const bool padBackReleased = pad.b == ButtonReleased;
+    const bool padTabReleased = pad.y == ButtonReleased;
+
+    const MenuDirections directions = menuDirections(controls, pad);
+    const bool ready = gMenuRepeatTimer >= kMenuRepeatDelay;
+    bool fires[4];
+    for (int i = 0; i < 4; ++i) {
+        fires[i] = (directions.held[i] && ready) || directions.pressed[i];
+    }
+    emitMenuDirection(fires[2], fires[0], input.down, input.up);
+    emitMenuDirection(fires[1], fires[3], input.right, input.left);
+
+    input.select = controls.confirm == ButtonReleased || keyReleased(kKeyEnter) || keyReleased(kKeySpace);
+    input.back = keyReleased(kKeyEscape) || padBackReleased;
+    const bool shiftDown = keyDown(kKeyLeftShift) || keyDown(kKeyRightShift);
+    input.tab = (keyReleased(kKeyTab) && !shiftDown) || padTabReleased;
+    return input;
+}
+
+Vec2 clampedCursorPosition() { return clampToVirtualScreen(rawCursorPosition()); }
+
+void keepCursorInWindow() {
+    if (gInputApp == nullptr || gInputApp->window == nullptr) {
+        return;
+    }
+    const Vec2 cursor = rawCursorPosition();
+    const Vec2 clamped = clampToVirtualScreen(cursor);
+    if (cursor != clamped) {
+        glfwSetCursorPos(gInputApp->window, double(clamped.x), double(clamped.y));
+    }
+}
+
+std::string moveHintText() { return hintText(StrKeysMove, StrPadMove); }
+
+std::string fireHintText() { return hintText(StrKeysShoot, StrPadShoot); }
+
+std::string superbeamHintText() { return hintText(StrKeysSuperbeam, StrPadSuperbeam); }
