@@ -10,6 +10,7 @@ GLOAMRUSH_PACKAGES=(
   libogg-dev libvorbis-dev libstb-dev
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev
   xvfb xauth xdotool
 )
 
