@@ -8,6 +8,7 @@
 #include "game/camera.h"
 #include "game/game.h"
 #include "game/game_mode.h"
+#include "support/private_x_server.h"
 #include "support/virtual_pad.h"
 #include "support/wait_for_events.h"
 #include "text/format.h"
@@ -485,7 +486,8 @@ TEST_F(GamepadControlsTest, PadIsIgnoredByMenusWhileTheKeyboardIsInEffect) {
     EXPECT_FALSE(input.select || input.back || input.tab || input.up);
 }
 
-// A real window under the X server; xdotool moves the pointer over it.
+// A real window under an X server of the test's own (the pointer is one per display);
+// xdotool moves the pointer over it.
 class CursorTest : public ControlsTest {
 protected:
     class WindowApp : public TavrikApp {
@@ -498,6 +500,7 @@ protected:
 
     void SetUp() override {
         ControlsTest::SetUp();
+        ASSERT_TRUE(xServer.ok()) << "Xvfb did not start";
         ASSERT_TRUE(glfwInit()) << "needs a display (run under Xvfb)";
         glfwDefaultWindowHints();
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
@@ -539,6 +542,7 @@ protected:
         }
         return false;
     }
+    PrivateXServer xServer;
     WindowApp app;
     unsigned long xWindow = 0;
 };
