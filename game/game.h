@@ -92,7 +92,7 @@ public:
     int countOptionalEnemies(int scheduleId) const;
     // Spawns or retires enemies of the type until n are live.
     void setEnemyCount(int type, int n);
-    // Builds an enemy of the type (only the kinds built so far) and appends it to the enemy list;
+    // Builds an enemy of the type and appends it to the enemy list;
     // without a position it picks one. Raises spawnedThisStep when something was built.
     void spawnEnemy(int type, int scheduleId, std::optional<Vec2> position, float extraDelay);
     // n drops of one Cube (70 %) or four Diamonds, handed to carriers or put on the field.
@@ -186,7 +186,7 @@ private:
     void hitPlayerByContact();
     void hitPlayerByEnemyBeams();
     void topUpAsteroids();
-    // A new Asteroid of a random variant, or null while the kind is not built.
+    // A new Asteroid of a random variant.
     Enemy* buildAsteroid(int scheduleId);
     // A new enemy of a single-enemy kind at p, or null for the kinds the factory does not build.
     Enemy* buildEnemy(int type, int scheduleId, Vec2 p);

@@ -3,8 +3,16 @@
 
 #include "engine/geometry.h"
 #include "engine/random.h"
+#include "game/border_beamer_pair.h"
+#include "game/enemies/asteroid.h"
+#include "game/enemies/beamer.h"
+#include "game/enemies/diver.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/grunt.h"
+#include "game/enemies/missile_emitter.h"
+#include "game/enemies/patrol_station.h"
+#include "game/enemies/snake.h"
+#include "game/enemies/tadpole.h"
 #include "game/trinket.h"
 
 #include <cmath>
@@ -91,9 +99,15 @@ float playerSpacing(int type) {
     }
 }
 
-// The side a PatrolStation stands on; stations report it once their kind is built.
-int patrolStationSide(const Enemy*) {
-    return -1;
+// The side a default-box PatrolStation stands on; -1 for anything else answering its type.
+int patrolStationSide(const Enemy* enemy) {
+    const PatrolStation* station = dynamic_cast<const PatrolStation*>(enemy);
+    return station != nullptr ? station->side : -1;
+}
+
+// Chains of the three snake types come in size types 0, 1 and 2.
+bool isSnakeType(int type) {
+    return type == int(EnemyType::Snake) || type == int(EnemyType::SnakeSmall) || type == int(EnemyType::SnakeLarge);
 }
 
 // The candidate sides for a new station given the sides in use.
@@ -306,15 +320,24 @@ Enemy* Game::buildEnemy(int type, int scheduleId, Vec2 p) {
     switch (EnemyType(type)) {
     case EnemyType::Grunt:
         return new Grunt(this, scheduleId, p.x, p.y);
+    case EnemyType::MissileEmitter:
+        return new MissileEmitter(this, scheduleId, p.x, p.y);
+    case EnemyType::Tadpole:
+        return new Tadpole(this, scheduleId, p.x, p.y);
+    case EnemyType::Diver:
+        return new Diver(this, scheduleId, p.x, p.y);
+    case EnemyType::Beamer:
+        return new Beamer(this, scheduleId, p.x, p.y);
+    case EnemyType::PatrolStation:
+        return new PatrolStation(this, scheduleId, pickPatrolStationSide());
     default:
-        // The other kinds join the factory as they are built.
+        // Missiles, Patrols, path stations and bullets are made by their launchers or by the script tag.
         return nullptr;
     }
 }
 
-Enemy* Game::buildAsteroid(int) {
-    // Asteroids join with their kind; until then none is built.
-    return nullptr;
+Enemy* Game::buildAsteroid(int scheduleId) {
+    return new Asteroid(this, scheduleId, randomInt(2));
 }
 
 void Game::spawnEnemy(int type, int scheduleId, std::optional<Vec2> position, float extraDelay) {
@@ -324,11 +347,23 @@ void Game::spawnEnemy(int type, int scheduleId, std::optional<Vec2> position, fl
     } else if (takesSpawnPosition(type)) {
         p = randomEnemyPosition(type);
     }
+    if (isSnakeType(type)) {
+        // A chain arrives whole and on time: no extra delay.
+        spawnSnake(this, scheduleId, type - int(EnemyType::Snake), p);
+        spawnedThisStep = true;
+        return;
+    }
+    if (type == int(EnemyType::BorderBeamer)) {
+        appendBorderBeamerPair(*this, scheduleId, extraDelay);
+        spawnedThisStep = true;
+        return;
+    }
     Enemy* enemy = type == int(EnemyType::Asteroid) ? buildAsteroid(scheduleId) : buildEnemy(type, scheduleId, p);
     if (enemy == nullptr) {
         return;
     }
     if (type == int(EnemyType::Asteroid)) {
+        // It places itself beyond an edge and arrives at once.
         enemy->spawnTimer = 0.0f;
     }
     enemy->spawnTimer += extraDelay;

@@ -32,3 +32,14 @@ void spawnBeamerChargeStreaks(const Beamer& beamer);
 void spawnTadpoleDartTrail(const Tadpole& tadpole);
 // A Missile's fade-out; the one that hit the player fades slower.
 void spawnMissileDisappear(const Missile& missile, bool wasHitter);
+
+// The same effects from the values they read of their enemy kind, for the kinds' own wrappers above.
+// The launch mark at a Patrol's position in its colour.
+void spawnPatrolLaunchAt(Game& game, Vec2 position, Color colour);
+// The charge streaks of a Beamer at position aiming along aimAngle.
+void spawnBeamerChargeStreaksAt(Game& game, Vec2 position, float aimAngle);
+// The dart trail of a Tadpole at position heading along heading, in its generation colour.
+void spawnTadpoleDartTrailAt(Game& game, Vec2 position, float heading, Color generationColour);
+// The fade-out of a Missile from its position, velocity, remaining life and body size.
+void spawnMissileDisappearAt(Game& game, Vec2 position, Vec2 velocity, float remainingLife, float bodySize,
+                             bool wasHitter);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 
@@ -127,26 +129,34 @@ void resetProcessState(unsigned int seed) {
     gStateTime = 0.0f;
 }
 
+bool onlyGruntsInPlay(const Game& game) {
+    return std::all_of(game.enemies.begin(), game.enemies.end(),
+                       [](const Enemy* enemy) { return enemy->typeId() == int(EnemyType::Grunt); });
+}
+
 // One step, checking that a kill scores score value x multiplier, doubled during the SUPERBEAM, in
-// every step without a pickup or a hit (those change score and multiplier on their own).
+// every step with only Grunts in play and without a pickup or a hit (those change score and
+// multiplier on their own).
 void stepAndCheckScore(Game& game, BotRun& run) {
+    const bool onlyGrunts = onlyGruntsInPlay(game);
     const std::int64_t score0 = game.player.score;
     const int kills0 = game.runStats.kills;
     const int collected0 = game.runStats.trinketsCollected;
     const int lives0 = game.player.lives;
     game.update(kStep, botControls(game));
     const int kills = game.runStats.kills - kills0;
-    if (kills == 0 || game.runStats.trinketsCollected != collected0 || game.player.lives != lives0) {
+    if (kills > 0 && game.player.superbeamRunning()) {
+        run.sawSuperbeamKill = true;
+    }
+    if (!onlyGrunts || kills == 0 || game.runStats.trinketsCollected != collected0 ||
+        game.player.lives != lives0) {
         return;
     }
     const int factor = game.player.multiplier * (game.player.superbeamRunning() ? 2 : 1);
-    const int gruntValue = 10;   // every kill of these waves is a Grunt
+    const int gruntValue = 10;
     ++run.scoreChecks;
     if (game.player.score - score0 != std::int64_t(kills) * gruntValue * factor) {
         ++run.scoreMismatches;
-    }
-    if (game.player.superbeamRunning()) {
-        run.sawSuperbeamKill = true;
     }
 }
 
@@ -171,6 +181,8 @@ BotRun playFirstWaves(unsigned int seed) {
     WavesMode* mode = new WavesMode(0);
     Game* game = new Game(mode);
     gGame = game;
+    // The later waves bring kinds a simple bot cannot always dodge; it is here to score, not to survive.
+    game->player.lives = 50;
     BotRun run;
     run.firstWaveEnemies = int(game->enemies.size());
     constexpr int kMaxSteps = 30 * 60 * 12;

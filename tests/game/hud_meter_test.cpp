@@ -42,8 +42,9 @@ TEST_F(HudMeterTest, MultiplierGainShowsOneSegmentPerTenthAndHoldsAFullBar) {
         int multiplier;
         int progress;
     };
-    // Five segments of level 1 at 0.1 s each, the full bar held 0.3 s, then level 2 with one.
-    const Expect expected[] = {{0.05f, 1, 0}, {0.15f, 1, 1}, {0.55f, 1, 5}, {0.75f, 1, 5}, {0.9f, 2, 1}, {2.5f, 2, 1}};
+    // Five segments of level 1 at 0.1 s each, the full bar held 0.3 s, then level 2 from empty to one.
+    const Expect expected[] = {{0.05f, 1, 0}, {0.15f, 1, 1}, {0.55f, 1, 5}, {0.75f, 1, 5}, {0.88f, 2, 0},
+                               {1.0f, 2, 1}, {2.5f, 2, 1}};
     float t = 0.0f;
     for (const Expect& e : expected) {
         while (t + 1e-4f < e.at) {

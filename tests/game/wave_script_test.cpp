@@ -481,7 +481,7 @@ TEST_F(ScheduleInGame, OnlyAnActualSpawnRaisesTheSpawnSound) {
         {"targets only", {AT, 3, PT, 1}, false},
         {"zero count", {SP, 0, kGrunt, CL, 0, kGrunt}, false},
         {"a kind the factory does not build", {SP, 2, kPatrol}, false},
-        {"station on a path not yet built", {PP, 25, 25, 75, 75, 2, 100}, false},
+        {"a station on a path", {PP, 25, 25, 75, 75, 2, 100}, true},
         {"a grunt", {PL, 999, SP, 1, kGrunt}, true},
         {"a cluster", {CL, 2, kGrunt}, true},
     };

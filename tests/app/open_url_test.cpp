@@ -1,0 +1,94 @@
+// Opening a web page: the opener gets the address as one argument, never through a shell, is
+// collected when it ends, and may be missing; full screen is given up first.
+#include "app/open_url.h"
+
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A PATH holding only a fake xdg-open that writes its arguments, one a line, to a file.
+class UrlOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        savedPath = path != nullptr ? path : "";
+        binDir = fs::path(std::getenv("HOME")) / "bin";
+        fs::create_directories(binDir);
+        argsFile = binDir / "args.txt";
+        fs::remove(argsFile);
+        std::ofstream script(binDir / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << argsFile.string() << ".tmp'\n"
+               << "mv '" << argsFile.string() << ".tmp' '" << argsFile.string() << "'\n";
+        script.close();
+        chmod((binDir / "xdg-open").c_str(), 0755);
+        setenv("PATH", (binDir.string() + ":/usr/bin:/bin").c_str(), 1);
+        gSettings = defaultSettings();
+        gSettings.fullscreen = false;
+    }
+
+    void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
+
+    // Collects finished openers until none is left or the time is up.
+    static bool reapAll() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            reapUrlOpeners();
+            errno = 0;
+            if (waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    std::string savedPath;
+    fs::path binDir;
+    fs::path argsFile;
+};
+
+TEST_F(UrlOpenerTest, TheAddressIsOneArgumentAndTheOpenerIsCollected) {
+    const std::string address = "https://lumenfold.example/a b?x=1;touch pwned&y='$(id)'";
+    openUrl(address);
+    ASSERT_TRUE(reapAll()) << "the opener was left unreaped";
+    std::ifstream in(argsFile);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, address);
+    EXPECT_FALSE(std::getline(in, line)) << "more than one argument: " << line;
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_FALSE(gSettings.fullscreen);
+}
+
+TEST_F(UrlOpenerTest, AMissingOpenerChangesNothingAndLeavesNoChild) {
+    fs::remove(binDir / "xdg-open");
+    setenv("PATH", binDir.c_str(), 1);
+    openUrl("https://lumenfold.example/");
+    EXPECT_TRUE(reapAll());
+    EXPECT_FALSE(fs::exists(argsFile));
+}
+
+TEST_F(UrlOpenerTest, FullScreenIsGivenUpBeforeOpening) {
+    gSettings.fullscreen = true;
+    openUrl("https://lumenfold.example/");
+    EXPECT_FALSE(gSettings.fullscreen);
+    EXPECT_TRUE(reapAll());
+}
+
+} // namespace
