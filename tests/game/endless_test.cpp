@@ -500,4 +500,17 @@ TEST_F(EndlessTest, BotGamePlaysThroughSeveralZones) {
     EXPECT_FALSE(mode->isGameOver());
 }
 
+TEST_F(EndlessTest, AGameLeftToItselfRunsUntilItsLivesRunOut) {
+    game->player.lives = game->mode->initialLives();
+    const int maxSteps = int(600.0f / kStep);
+    int steps = 0;
+    while (!mode->isGameOver() && steps < maxSteps) {
+        game->update(kStep, PlayerControls());
+        ++steps;
+    }
+    EXPECT_TRUE(mode->isGameOver()) << "still alive after " << steps << " steps";
+    EXPECT_LT(game->player.lives, 0);
+    EXPECT_FALSE(mode->isComplete());
+}
+
 } // namespace
