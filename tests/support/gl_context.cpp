@@ -15,7 +15,7 @@ namespace {
 
 // Many test processes connect to one Xvfb at once; a refused connection is retried.
 bool initWindowing() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         if (glfwInit()) {
             return true;
         }
