@@ -12,6 +12,8 @@
 #include "game/wave_script.h"
 #include "game/waves_mode.h"
 
+#include "game_bot.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,68 +24,6 @@
 namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
-constexpr float kSafeDistance = 220.0f;
-constexpr float kFireRange = 520.0f;
-
-float lengthOf(Vec2 v) {
-    return std::sqrt(dot(v, v));
-}
-
-bool isActive(const Enemy* enemy) {
-    return enemy->alive && !enemy->dying && enemy->spawnTimer <= 0.0f;
-}
-
-// Aims at the nearest active enemy and fires when it is in reach, flies to the nearest trinket
-// on the field while keeping clear of enemies and walls, and triggers a full SUPERBEAM.
-PlayerControls botControls(const Game& game) {
-    PlayerControls controls;
-    const Vec2 ship = game.player.position;
-
-    const Enemy* target = nullptr;
-    for (const Enemy* enemy : game.enemies) {
-        if (isActive(enemy) && (target == nullptr || lengthOf(enemy->position - ship) < lengthOf(target->position - ship))) {
-            target = enemy;
-        }
-    }
-    if (target != nullptr) {
-        Vec2 d = target->position - ship;
-        controls.aimAngle = std::atan2(d.y, d.x);
-        controls.fire = lengthOf(d) < kFireRange;
-    }
-
-    Vec2 move;
-    const Trinket* goal = nullptr;
-    for (const Trinket* trinket : game.trinkets) {
-        if (trinket->spawnDelay <= 0.0f &&
-            (goal == nullptr || lengthOf(trinket->position - ship) < lengthOf(goal->position - ship))) {
-            goal = trinket;
-        }
-    }
-    if (goal != nullptr) {
-        move += normalized(goal->position - ship);
-    }
-    for (const Enemy* enemy : game.enemies) {
-        if (enemy->dying || enemy->spawnTimer > 0.5f) {
-            continue;
-        }
-        Vec2 away = ship - enemy->position;
-        float distance = lengthOf(away);
-        if (distance < kSafeDistance) {
-            move += normalized(away) * ((kSafeDistance - distance) / kSafeDistance * 3.0f);
-        }
-    }
-    if (ship.x < 120.0f) move.x += 1.0f;
-    if (ship.x > 1320.0f) move.x -= 1.0f;
-    if (ship.y < 120.0f) move.y += 1.0f;
-    if (ship.y > 680.0f) move.y -= 1.0f;
-    if (lengthOf(move) > 1.0f) {
-        move = normalized(move);
-    }
-    controls.moveX = move.x;
-    controls.moveY = move.y;
-    controls.superbeam = game.player.superbeamReady();
-    return controls;
-}
 
 // What one run showed; compared whole between two runs of the same seed.
 struct BotRun {
@@ -117,18 +57,6 @@ bool operator==(const BotRun& a, const BotRun& b) {
            a.steps == b.steps && a.time == b.time && a.position == b.position;
 }
 
-void resetProcessState(unsigned int seed) {
-    seedRandom(seed);
-    gVirtualWidth = 1280;
-    gVirtualHeight = 720;
-    gSettings = defaultSettings();
-    gSettings.showTutorial = false;
-    gSaveLevel = SaveLevelNone;
-    gPrevSuperbeamControl = false;
-    gAppState = Playing;
-    gStateTime = 0.0f;
-}
-
 bool onlyGruntsInPlay(const Game& game) {
     return std::all_of(game.enemies.begin(), game.enemies.end(),
                        [](const Enemy* enemy) { return enemy->typeId() == int(EnemyType::Grunt); });
@@ -143,7 +71,7 @@ void stepAndCheckScore(Game& game, BotRun& run) {
     const int kills0 = game.runStats.kills;
     const int collected0 = game.runStats.trinketsCollected;
     const int lives0 = game.player.lives;
-    game.update(kStep, botControls(game));
+    game.update(kStep, gameBotControls(game));
     const int kills = game.runStats.kills - kills0;
     if (kills > 0 && game.player.superbeamRunning()) {
         run.sawSuperbeamKill = true;
@@ -177,7 +105,7 @@ void finish(const Game& game, BotRun& run) {
 
 // A Waves game from wave 0, played until the SUPERBEAM has run in wave 1 or later.
 BotRun playFirstWaves(unsigned int seed) {
-    resetProcessState(seed);
+    resetGameProcessState(seed);
     WavesMode* mode = new WavesMode(0);
     Game* game = new Game(mode);
     gGame = game;
@@ -245,7 +173,7 @@ TEST(BotGameTest, SameSeedPlaysTheSameGame) {
 }
 
 TEST(BotGameTest, LastWaveClearedReachesTheEndOfTheRun) {
-    resetProcessState(99);
+    resetGameProcessState(99);
     WavesMode* mode = new WavesMode(kLastWaveIndex);
     Game* game = new Game(mode);
     gGame = game;
@@ -260,11 +188,11 @@ TEST(BotGameTest, LastWaveClearedReachesTheEndOfTheRun) {
         for (Enemy* enemy : game->enemies) {
             game->killEnemy(enemy, false);
         }
-        game->update(kStep, botControls(*game));
+        game->update(kStep, gameBotControls(*game));
     }
     ASSERT_TRUE(mode->isComplete()) << "after " << steps << " steps, " << game->trinkets.size() << " trinkets left";
     // The mode begins the finale in the next step's update.
-    game->update(kStep, botControls(*game));
+    game->update(kStep, gameBotControls(*game));
     EXPECT_EQ(game->transition, TransitionKind::EndOfRun);
     EXPECT_TRUE(game->trinkets.empty());
     EXPECT_EQ(game->runStats.kills, 0) << "kills by rule score nothing";
@@ -272,7 +200,7 @@ TEST(BotGameTest, LastWaveClearedReachesTheEndOfTheRun) {
     // The finale runs on: the game clock stands, the transition clock passes the end.
     const float time = game->time;
     for (int i = 0; i < 30 * 24; ++i) {
-        game->update(kStep, botControls(*game));
+        game->update(kStep, gameBotControls(*game));
     }
     EXPECT_TRUE(mode->isComplete());
     EXPECT_FLOAT_EQ(game->time, time);

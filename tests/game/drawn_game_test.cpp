@@ -26,6 +26,8 @@
 #include "text/ui_text.h"
 
 #include <GL/gl.h>
+#include "game_bot.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -40,18 +42,12 @@ namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
 constexpr int kMaxSteps = 30 * 60 * 4;
-constexpr float kSafeDistance = 200.0f;
-constexpr float kFireRange = 560.0f;
 // The app's batch size; a frame of a busy wave stays within a few dozen draw calls.
 constexpr int kVertexCapacity = 6000;
 constexpr int kMaxDrawCalls = 24;
 
 const std::string kDataDir = GLOAMRUSH_DATA_DIR;
 const std::string kShotDir = GLOAMRUSH_SCREENSHOT_DIR;
-
-float lengthOf(Vec2 v) {
-    return std::sqrt(dot(v, v));
-}
 
 bool isActive(const Enemy* enemy) {
     return enemy->alive && !enemy->dying && enemy->spawnTimer <= 0.0f;
@@ -65,55 +61,10 @@ int activeEnemies(const Game& game) {
 enum class SuperbeamUse { Never, WhenReady };
 constexpr int kCrowd = 10;
 
-// Fires at the nearest enemy in reach, flies to the nearest trinket while keeping clear of enemies
-// and walls, and triggers the SUPERBEAM as its policy says.
+// The shared bot, with the SUPERBEAM held back when the picture wants the meter full.
 PlayerControls botControls(const Game& game, SuperbeamUse use) {
-    PlayerControls controls;
-    const Vec2 ship = game.player.position;
-    // Asteroids only break under the SUPERBEAM: until then the bot only keeps clear of them.
-    const bool asteroidsBreak = game.player.superbeamRunning();
-    const Enemy* target = nullptr;
-    for (const Enemy* enemy : game.enemies) {
-        const bool worthAShot = asteroidsBreak || enemy->typeId() != int(EnemyType::Asteroid);
-        if (isActive(enemy) && worthAShot &&
-            (target == nullptr || lengthOf(enemy->position - ship) < lengthOf(target->position - ship))) {
-            target = enemy;
-        }
-    }
-    if (target != nullptr) {
-        const Vec2 d = target->position - ship;
-        controls.aimAngle = std::atan2(d.y, d.x);
-        controls.fire = lengthOf(d) < kFireRange;
-    }
-    Vec2 move;
-    const Trinket* goal = nullptr;
-    for (const Trinket* trinket : game.trinkets) {
-        if (trinket->spawnDelay <= 0.0f &&
-            (goal == nullptr || lengthOf(trinket->position - ship) < lengthOf(goal->position - ship))) {
-            goal = trinket;
-        }
-    }
-    if (goal != nullptr) {
-        move += normalized(goal->position - ship);
-    }
-    for (const Enemy* enemy : game.enemies) {
-        if (enemy->dying || enemy->spawnTimer > 0.5f) {
-            continue;
-        }
-        const Vec2 away = ship - enemy->position;
-        const float distance = lengthOf(away);
-        if (distance < kSafeDistance) {
-            move += normalized(away) * ((kSafeDistance - distance) / kSafeDistance * 3.0f);
-        }
-    }
-    move.x += ship.x < 140.0f ? 1.0f : ship.x > 1300.0f ? -1.0f : 0.0f;
-    move.y += ship.y < 140.0f ? 1.0f : ship.y > 660.0f ? -1.0f : 0.0f;
-    if (lengthOf(move) > 1.0f) {
-        move = normalized(move);
-    }
-    controls.moveX = move.x;
-    controls.moveY = move.y;
-    controls.superbeam = use == SuperbeamUse::WhenReady && game.player.superbeamReady();
+    PlayerControls controls = gameBotControls(game);
+    controls.superbeam = controls.superbeam && use == SuperbeamUse::WhenReady;
     return controls;
 }
 

@@ -9,12 +9,12 @@
 #include <iterator>
 #include <system_error>
 
-ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gloamrush-scratch-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-        path = pattern;
-    }
+std::string makeTemporaryDirectory(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
+
+ScratchDir::ScratchDir() : path(makeTemporaryDirectory("gloamrush-scratch")) {}
 
 ScratchDir::~ScratchDir() {
     if (!path.empty()) {

@@ -5,6 +5,10 @@
 #include <vector>
 
 // A fresh folder under the temporary directory, removed with its contents at the end.
+// A new empty folder under the temporary directory whose name starts with prefix; empty on failure.
+std::string makeTemporaryDirectory(const std::string& prefix);
+
+// A new empty folder, removed with everything in it on destruction.
 class ScratchDir {
 public:
     ScratchDir();

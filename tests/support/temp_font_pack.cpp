@@ -6,19 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-TempFontPack::TempFontPack() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gloamrush-fonts-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-        directory = pattern;
-    }
-}
-
-TempFontPack::~TempFontPack() {
-    if (!directory.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
-    }
-}
+TempFontPack::TempFontPack() : directory(scratch.path) {}
 
 bool TempFontPack::addCopy(const std::string& sourcePath, const std::string& name) {
     const std::vector<unsigned char> bytes = readFileBytes(sourcePath);

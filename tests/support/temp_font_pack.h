@@ -1,6 +1,8 @@
 // A temporary folder pack holding copies of the system's DejaVu fonts, for font tests.
 #pragma once
 
+#include "support/pack_fixture.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,6 @@ class TempFontPack {
 public:
     // Creates an empty folder under the temporary directory; removed again on destruction.
     TempFontPack();
-    ~TempFontPack();
     TempFontPack(const TempFontPack&) = delete;
     TempFontPack& operator=(const TempFontPack&) = delete;
 
@@ -20,7 +21,8 @@ public:
     // Writes bytes into the pack as name.
     bool addBytes(const std::string& name, const std::vector<unsigned char>& bytes);
 
-    std::string directory;
+    ScratchDir scratch;
+    const std::string& directory;
 };
 
 // The whole file, empty when it cannot be read.

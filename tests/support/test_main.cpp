@@ -1,4 +1,6 @@
 // Test entry point: every test process gets its own temporary HOME and a silent audio backend.
+#include "support/pack_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,14 +9,6 @@
 #include <string>
 
 namespace {
-
-std::string makeTemporaryHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gloamrush-home-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        return {};
-    }
-    return pattern;
-}
 
 // Mesa unloads its software driver when the last GL context goes; pinning it keeps the
 // driver's own leaks symbolised, so the leak checker's suppressions can name them.
@@ -27,7 +21,7 @@ void pinSoftwareGlDriver() {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     pinSoftwareGlDriver();
-    const std::string home = makeTemporaryHome();
+    const std::string home = makeTemporaryDirectory("gloamrush-home");
     if (!home.empty()) {
         setenv("HOME", home.c_str(), 1);
     }
