@@ -4,6 +4,7 @@
 #include "app/app_flow.h"
 #include "app/app_state.h"
 #include "app/leaderboards.h"
+#include "app/options_menu.h"
 #include "app/settings.h"
 #include "app/stats_panel.h"
 #include "engine/geometry.h"
@@ -210,7 +211,7 @@ void onInGameMenuEntry(MenuStack* stack, ListMenu*, MenuEntry* entry) {
     } else if (id == "howtoplay") {
         stack->pushHowToPlay();
     } else if (id == "options") {
-        // The options screen is not built yet: the entry only clicks.
+        stack->push(buildOptionsMenu(), true);
     } else if (id == "exit") {
         stack->push(buildExitMenu(), true);
     } else if (id == "exit_yes") {

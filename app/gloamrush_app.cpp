@@ -9,6 +9,7 @@
 #include "app/music_fade.h"
 #include "app/music_tracks.h"
 #include "app/open_url.h"
+#include "app/options_menu.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "app/sprite_sheets.h"
@@ -157,8 +158,15 @@ AppConfig makeAppConfig() {
 }
 
 void onControllersChanged() {
-    // Only the options menu shows the devices while it is open; it has nothing to refresh until
-    // it exists.
+    // Only the options menu lists the devices; an open one follows them at once.
+    for (MenuStack* stack : {gMainMenuStack, gGameMenuStack}) {
+        if (stack == nullptr) {
+            continue;
+        }
+        if (Menu* options = stack->find(kOptionsMenuId)) {
+            refreshOptionsMenu(static_cast<ListMenu*>(options));
+        }
+    }
 }
 
 void cutSpriteRegions() {

@@ -3,10 +3,12 @@
 
 #include "app/credits_menu.h"
 #include "app/open_url.h"
+#include "app/options_menu.h"
 #include "app/play_menu.h"
 #include "app/sprite_sheets.h"
 #include "engine/font.h"
 #include "engine/input.h"
+#include "engine/paths.h"
 #include "engine/renderer.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
@@ -85,7 +87,7 @@ MainMenu::MainMenu(const std::vector<MenuEntry>& entries) : ListMenu(kMainMenuId
 void MainMenu::update(float dt, const MenuInput& input) {
     logoHovered = isOnMakerLogo(logoCursor(input));
     if (logoHovered && mouseButtonState(kMouseLeft) == ButtonPressed) {
-        openUrl(kMakerWebPage);
+        openUrl(makerWebPageUrl());
     }
     ListMenu::update(dt, input);
 }
@@ -120,7 +122,7 @@ void onMainMenuEntry(MenuStack* stack, ListMenu*, MenuEntry* entry) {
     } else if (id == "credits") {
         stack->push(makeCreditsMenu(), true);
     } else if (id == "options") {
-        // The options screen is not built yet: the entry only clicks.
+        stack->push(buildOptionsMenu(), true);
     } else if (id == "exit") {
         // The run loop ends after this pass and shuts down in order.
         if (gApp != nullptr && gApp->window != nullptr) {
@@ -128,6 +130,26 @@ void onMainMenuEntry(MenuStack* stack, ListMenu*, MenuEntry* entry) {
         }
     }
     playCue("menu_click");
+}
+
+std::string fileUrl(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        if (safe) {
+            url += char(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
+}
+
+std::string makerWebPageUrl() {
+    return fileUrl(resourceBasePath() + "/" + kMakerWebPage);
 }
 
 Rect makerLogoRect() {

@@ -5,8 +5,11 @@
 #include "app/list_menu.h"
 #include "engine/types.h"
 
-inline constexpr const char* kMakerWebPage = "https://lumenfold.example/";
-inline constexpr const char* kMakerSiteName = "lumenfold.example";
+#include <string>
+
+// The maker's page ships beside the executable, so the logo opens it without a network.
+inline constexpr const char* kMakerWebPage = "data/about/index.html";
+inline constexpr const char* kMakerSiteName = "Lumenfold";
 
 // The title logo is drawn at 0.7 of its texel size shown at 2/3 (816 x 276 texels).
 constexpr float kTitleLogoDrawWidth = 816.0f / 1.5f * 0.7f;
@@ -33,6 +36,11 @@ public:
 MainMenu* buildMainMenu();
 // The handler of the main menu's entries.
 void onMainMenuEntry(MenuStack* stack, ListMenu* menu, MenuEntry* entry);
+// The file:// address of the maker's page beside the executable, bytes outside the safe set
+// percent-encoded.
+std::string makerWebPageUrl();
+// "file://" and the absolute path, percent-encoded.
+std::string fileUrl(const std::string& path);
 // Where the maker's logo stands on the virtual screen.
 Rect makerLogoRect();
 // Edges count as inside.

@@ -2,6 +2,7 @@
 // of its menus through pushes, pops and animations.
 #include "app/menu.h"
 
+#include "app/how_to_play_menu.h"
 #include "engine/font.h"
 #include "engine/renderer.h"
 #include "engine/window.h"
@@ -327,7 +328,7 @@ void MenuStack::clear() {
 }
 
 void MenuStack::pushHowToPlay() {
-    // The how-to-play pages are not built yet; until they are, the entries leading there stay put.
+    push(new HowToPlayMenu(), true);
 }
 
 void MenuStack::startTransition(Menu* from, Menu* to, bool deleteFrom) {

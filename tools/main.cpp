@@ -1,4 +1,5 @@
 // The asset tool: draws the graphics pack and synthesises the audio pack into a data folder.
+#include "tools/about_page.h"
 #include "tools/audio_pack.h"
 #include "tools/gfx_pack.h"
 #include "tools/pack_archive.h"
@@ -12,7 +13,7 @@ namespace {
 
 void printUsage() {
     std::fprintf(stderr, "usage: gloamrush_assets <out-data-dir> [--archive]\n"
-                         "  writes <out-data-dir>/gfx/ and <out-data-dir>/audio/;\n"
+                         "  writes <out-data-dir>/gfx/, <out-data-dir>/audio/ and <out-data-dir>/about/;\n"
                          "  --archive also writes <out-data-dir>/gfx.tvk and <out-data-dir>/audio.tvk\n");
 }
 
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
     const std::string gfx = childPath(outDirectory, "gfx");
     const std::string audio = childPath(outDirectory, "audio");
     if (!writeGfxPack(gfx, defaultFontDirectory()) || !writeAudio(audio)) {
+        return 1;
+    }
+    if (!writeAboutPage(childPath(outDirectory, "about"))) {
+        std::fprintf(stderr, "gloamrush_assets: the maker's page could not be written\n");
         return 1;
     }
     if (archive && (!writePackArchive(gfx, childPath(outDirectory, "gfx.tvk")) ||

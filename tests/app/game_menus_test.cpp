@@ -154,8 +154,8 @@ TEST(GameMenus, PauseMenuEntriesActThroughTheFlowAndClick) {
         {nullptr, "continue", {"game_placeholder_menu"}, Paused, false},   // the Paused step then resumes
         {nullptr, "restart", {"game_placeholder_menu", "pause_menu", "restart_menu"}, Paused, false},
         {nullptr, "exit", {"game_placeholder_menu", "pause_menu", "exit_menu"}, Paused, false},
-        {nullptr, "howtoplay", paused, Paused, false},   // no screen yet
-        {nullptr, "options", paused, Paused, false},     // no screen yet
+        {nullptr, "howtoplay", {"game_placeholder_menu", "pause_menu", "how_to_play_menu"}, Paused, false},
+        {nullptr, "options", {"game_placeholder_menu", "pause_menu", "options_menu"}, Paused, false},
         {"restart", "restart_no", paused, Paused, false},
         {"exit", "exit_no", paused, Paused, false},
         {"restart", "restart_yes", {"game_placeholder_menu", "pause_menu", "restart_menu"}, Playing, true},

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/sprite_sheets.h"
 #include "engine/input.h"
+#include "engine/paths.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
 #include "screen_test_support.h"
@@ -113,9 +114,8 @@ TEST(MainMenu, EachEntryLeadsWhereItShouldAndClicks) {
     const Case cases[] = {
         {"play", "play_menu", true},
         {"credits", "credits_menu", true},
-        // How to play and options have no screens yet: they stay on the main menu.
-        {"howtoplay", "main_menu", false},
-        {"options", "main_menu", false},
+        {"howtoplay", "how_to_play_menu", true},
+        {"options", "options_menu", true},
         {"no_such_entry", "main_menu", false},
     };
     ClickCounter clicks;
@@ -235,11 +235,28 @@ TEST(MainMenu, PressOnTheLogoOpensTheMakersPageOncePerPress) {
         opened = readFile(record);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(readFile(record), std::string(kMakerWebPage) + "\n");
+    EXPECT_EQ(readFile(record), makerWebPageUrl() + "\n");
     EXPECT_FALSE(gSettings.fullscreen);   // the page needs the desktop: full screen is left first
     EXPECT_EQ(gMainMenuStack->top()->id, "main_menu");
     reapUrlOpeners();
     detachInput();
+}
+
+TEST(MainMenu, MakersPageIsAFileAddressBesideTheExecutable) {
+    struct Case {
+        const char* path;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"/opt/game/data/about/index.html", "file:///opt/game/data/about/index.html"},
+        {"/home/a b/Spiele #1/x.html", "file:///home/a%20b/Spiele%20%231/x.html"},
+        {"/t/\xc3\xa9~_-.html", "file:///t/%C3%A9~_-.html"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileUrl(c.path), c.url);
+    }
+    EXPECT_EQ(makerWebPageUrl(), fileUrl(resourceBasePath() + "/data/about/index.html"));
+    EXPECT_EQ(std::string(kMakerSiteName), "Lumenfold");
 }
 
 TEST(MainMenu, LogoFadesWithTheMenuInTransitions) {
