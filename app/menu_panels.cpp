@@ -1,6 +1,7 @@
 // Cut-corner boxes shaded across their width, and the frame box of a menu.
 #include "app/menu_panels.h"
 
+#include "app/gloamrush_app.h"
 #include "app/menu.h"
 #include "engine/renderer.h"
 
@@ -43,4 +44,13 @@ void drawCutCornerBox(bool cutBoth, const Color& left, const Color& right, const
 
 MenuBox menuFrameRect(const Menu& menu) {
     return menu.frameRect();
+}
+
+bool inGameMenuFrame(MenuBox* box) {
+    const Menu* top = gGameMenuStack != nullptr ? gGameMenuStack->top() : nullptr;
+    if (top == nullptr || !top->isVisible() || top->kind() == kMenuKindGamePlaceholder) {
+        return false;
+    }
+    *box = top->frameRect();
+    return true;
 }

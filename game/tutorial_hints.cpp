@@ -47,6 +47,16 @@ Color withFactor(Color colour, float factor) {
     return withAlpha(colour, scaledAlpha(colour.a, factor));
 }
 
+// A rectangle of the virtual screen in arena units, through the view transform the panels are
+// drawn with.
+Rect screenRectToArena(const Game& game, const Rect& r) {
+    const float zoom = game.effectiveZoom();
+    const Vec2 camera = game.cameraPosition();
+    const Vec2 view = viewSizeAtZoom(zoom);
+    return {r.x / zoom + camera.x - view.x * 0.5f, r.y / zoom + camera.y - (view.y * 0.5f + kHudBarHeight), r.w / zoom,
+            r.h / zoom};
+}
+
 bool overlapsAny(const Rect& rect, const std::vector<Rect>& taken) {
     for (const Rect& other : taken) {
         if (rectsOverlap(rect, other)) {
@@ -348,6 +358,10 @@ void TutorialHints::draw(Renderer& renderer) {
         return;
     }
     std::vector<Rect> taken;
+    MenuBox menuFrame;
+    if (inGameMenuFrame(&menuFrame)) {
+        taken.push_back(screenRectToArena(*game, menuFrame.outer));
+    }
     drawMoveShootPanel(renderer, taken);
     drawSuperbeamPanel(renderer, taken);
     drawCollectPanel(renderer, taken);

@@ -1,7 +1,9 @@
-// The real game from start to exit on the test display: xdotool drives it with keys and the mouse
-// from the main menu into a Waves game, fires, pauses by key and by losing focus, goes back to the
-// main menu and exits; screenshots of every stage land beside the test binary.
+// The real game from start to exit on an X server of the test's own: xdotool drives it with keys
+// and the mouse from the main menu into a Waves game (fires, pauses by key and by losing focus, goes
+// back and exits), and through the options, how-to-play and credits screens, checking the saved
+// settings; screenshots of every stage land beside the test binary.
 #include "screen_capture.h"
+#include "support/private_x_server.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +17,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +39,18 @@ using namespace std::chrono_literals;
 // The menus' highlight bar; the only large area of this exact colour.
 constexpr unsigned int kHighlightPink = 0xFD0BAD;
 constexpr int kHighlightPixels = 5000;
+// Every row of the bar holds a run at least this long beside its text; stars and the logo do not.
+constexpr int kBarRunPixels = 60;
+constexpr int kBarTolerance = 4;
+
+// Where values sit in "settings2.dat", little-endian with no padding: the version, two best scores
+// each with its 34-byte run, the highest wave and the dead zone come first.
+constexpr std::size_t kSettingsSize = 512;
+constexpr std::size_t kFullscreenOffset = 96;
+constexpr std::size_t kSoundVolumeOffset = 97;
+constexpr std::size_t kMusicVolumeOffset = 101;
+constexpr int kDefaultMusicVolume = 8;
+constexpr int kDefaultSoundVolume = 10;
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
@@ -137,17 +154,107 @@ std::vector<std::string> gameEnvironment() {
     return environment;
 }
 
+std::vector<unsigned char> readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::int32_t int32At(const std::vector<unsigned char>& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4 && offset + i < bytes.size(); ++i) {
+        value |= std::uint32_t(bytes[offset + i]) << (8 * i);
+    }
+    return std::int32_t(value);
+}
+
+// The menus' highlight bar in screen pixels, edges included; empty when no row is highlighted.
+struct Bar {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+
+    bool empty() const { return right < left; }
+    int centreX() const { return (left + right) / 2; }
+    int centreY() const { return (top + bottom) / 2; }
+    bool near(const Bar& other) const {
+        return !empty() && !other.empty() && std::abs(left - other.left) <= kBarTolerance &&
+               std::abs(top - other.top) <= kBarTolerance && std::abs(right - other.right) <= kBarTolerance &&
+               std::abs(bottom - other.bottom) <= kBarTolerance;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Bar& bar) {
+    return out << "bar(" << bar.left << "," << bar.top << " to " << bar.right << "," << bar.bottom << ")";
+}
+
 struct Stage {
     int highlightPixels = 0;
     double brightness = 0.0;   // mean of r + g + b over the screen
+    Bar bar;
 };
+
+// The longest unbroken run of highlight pixels in row y, with the row's outermost ones.
+int highlightRun(const ScreenImage& image, int y, int* left, int* right) {
+    int longest = 0;
+    int run = 0;
+    for (int x = 0; x < image.width; ++x) {
+        if (image.pixel(x, y) == kHighlightPink) {
+            *left = std::min(*left, x);
+            *right = std::max(*right, x);
+            longest = std::max(longest, ++run);
+        } else {
+            run = 0;
+        }
+    }
+    return longest;
+}
+
+// The bar is the tallest band of rows crossed by a long highlight run; the logo's pink outline
+// gives only short runs.
+Bar highlightBar(const ScreenImage& image) {
+    Bar best;
+    Bar band;
+    for (int y = 0; y <= image.height; ++y) {
+        int left = image.width;
+        int right = -1;
+        const bool barRow = y < image.height && highlightRun(image, y, &left, &right) >= kBarRunPixels;
+        if (barRow) {
+            band.top = band.empty() ? y : band.top;
+            band.left = band.empty() ? left : std::min(band.left, left);
+            band.right = std::max(band.right, right);
+            band.bottom = y;
+        } else if (!band.empty()) {
+            best = best.empty() || band.bottom - band.top > best.bottom - best.top ? band : best;
+            band = Bar{};
+        }
+    }
+    return best;
+}
+
+Stage measure(const ScreenImage& image) {
+    Stage stage;
+    double sum = 0.0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned int p = image.pixel(x, y);
+            stage.highlightPixels += p == kHighlightPink ? 1 : 0;
+            sum += double((p >> 16) & 255) + double((p >> 8) & 255) + double(p & 255);
+        }
+    }
+    stage.brightness = image.width > 0 ? sum / (double(image.width) * double(image.height)) : 0.0;
+    stage.bar = highlightBar(image);
+    return stage;
+}
 
 // The game under test, started with the test's temporary HOME.
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (run under Xvfb)";
+        ASSERT_TRUE(xServer.ok()) << "Xvfb did not start";
         ASSERT_TRUE(xdotool({"version"})) << "xdotool is missing";
+        // The pointer starts mid-screen, over the menus: out of the way, it hovers no entry.
+        ASSERT_TRUE(xdotool({"mousemove", "0", "0"}));
         home = std::getenv("HOME");
         userFolder = home / "Documents" / "GLOAMRUSH";
         outputPath = home / "game_output.txt";
@@ -218,23 +325,83 @@ protected:
         XCloseDisplay(display);
     }
 
+    // The window's top-left corner on the screen.
+    void windowOrigin(int* x, int* y) {
+        std::string output;
+        ASSERT_TRUE(runProgram({"xdotool", "getwindowgeometry", "--shell", window}, &output));
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (startsWith(line, "X=")) {
+                *x = std::stoi(line.substr(2));
+            } else if (startsWith(line, "Y=")) {
+                *y = std::stoi(line.substr(2));
+            }
+        }
+    }
+
+    // The game hides and frees the pointer, reading only how far it moves: pushed far up and left,
+    // its cursor stops in the corner, and from there small steps walk it to the screen point.
+    void moveGameCursorTo(int screenX, int screenY) {
+        int originX = 0;
+        int originY = 0;
+        windowOrigin(&originX, &originY);
+        for (int i = 0; i < 6; ++i) {
+            xdotool({"mousemove_relative", "--", "-300", "-300"});
+            pause(150ms);
+        }
+        constexpr int kStep = 150;   // well inside half the window, where the game re-centres it
+        int x = 0;
+        int y = 0;
+        const int targetX = screenX - originX;
+        const int targetY = screenY - originY;
+        while (x != targetX || y != targetY) {
+            const int dx = std::clamp(targetX - x, -kStep, kStep);
+            const int dy = std::clamp(targetY - y, -kStep, kStep);
+            xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+            x += dx;
+            y += dy;
+            pause(150ms);
+        }
+        pause(300ms);
+    }
+
+    // A move key held shorter than tapKey holds it: on a busy machine a late frame must not see it
+    // held past the menus' repeat delay.
+    static void tapMoveKey(const std::string& key) {
+        xdotool({"keydown", key});
+        pause(100ms);
+        xdotool({"keyup", key});
+        pause(400ms);
+    }
+
+    // A move up or down the list, pressed again when the highlight did not move.
+    Bar tapDirection(const std::string& key) {
+        const Bar before = measure(captureScreen()).bar;
+        Bar after = before;
+        for (int attempt = 0; attempt < 3 && after.near(before); ++attempt) {
+            tapMoveKey(key);
+            after = measure(captureScreen()).bar;
+        }
+        EXPECT_FALSE(after.near(before)) << key << " did not move the highlight from " << before;
+        return after;
+    }
+
+    static void click() {
+        xdotool({"mousedown", "1"});
+        pause(180ms);
+        xdotool({"mouseup", "1"});
+        pause(400ms);
+    }
+
     Stage shoot(const std::string& name) {
         const ScreenImage image = captureScreen();
         EXPECT_GT(image.width, 0) << name;
         const fs::path file = fs::path(GLOAMRUSH_SCREENSHOT_DIR) / ("e2e_" + name + ".png");
         EXPECT_TRUE(writePng(image, file.string())) << file;
-        Stage stage;
-        double sum = 0.0;
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                const unsigned int p = image.pixel(x, y);
-                stage.highlightPixels += p == kHighlightPink ? 1 : 0;
-                sum += double((p >> 16) & 255) + double((p >> 8) & 255) + double(p & 255);
-            }
-        }
-        stage.brightness = image.width > 0 ? sum / (double(image.width) * double(image.height)) : 0.0;
-        std::printf("stage %-16s highlight %6d brightness %6.1f\n", name.c_str(), stage.highlightPixels,
-                    stage.brightness);
+        const Stage stage = measure(image);
+        std::printf("stage %-20s highlight %6d brightness %6.1f %d,%d to %d,%d\n", name.c_str(),
+                    stage.highlightPixels, stage.brightness, stage.bar.left, stage.bar.top, stage.bar.right,
+                    stage.bar.bottom);
         return stage;
     }
 
@@ -251,6 +418,7 @@ protected:
         return -1;
     }
 
+    PrivateXServer xServer;
     fs::path home;
     fs::path userFolder;
     fs::path outputPath;
@@ -344,6 +512,117 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     EXPECT_EQ(log.back(), "Close Log");
     ASSERT_TRUE(fs::exists(userFolder / "settings2.dat"));
     EXPECT_EQ(fs::file_size(userFolder / "settings2.dat"), 512u);
+}
+
+// Options by keys (music volume down two steps, full screen to windowed), then How to Play opened
+// with the mouse and paged through, the credits scrolled fast to their end, and Exit clicked; the
+// saved settings hold the changes.
+TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings) {
+    startGame();
+    ASSERT_TRUE(waitForLogLine("Init done.", 120s)) << readFile(outputPath);
+    window = findWindow();
+    ASSERT_FALSE(window.empty());
+    focusGame();
+    pause(1500ms);
+
+    const Bar play = shoot("20_main_menu").bar;
+    ASSERT_FALSE(play.empty());
+    const Bar howToPlayFull = tapDirection("Down");
+    const Bar options = tapDirection("Down");
+    shoot("21_options_selected");
+    EXPECT_GT(howToPlayFull.top, play.bottom);
+    EXPECT_GT(options.top, howToPlayFull.bottom);
+    tapKey("Return");
+    pause(800ms);
+    const Bar controls = shoot("22_options_menu").bar;
+    EXPECT_FALSE(controls.empty());
+
+    const Bar windowMode = tapDirection("Down");   // the dead zone is hidden with the keyboard
+    const Bar sound = tapDirection("Down");
+    const Bar music = tapDirection("Down");
+    shoot("23_music_selected");
+    EXPECT_GT(windowMode.top, controls.bottom);
+    EXPECT_GT(sound.top, windowMode.bottom);
+    EXPECT_GT(music.top, sound.bottom);
+    tapMoveKey("Left");
+    tapMoveKey("Left");
+    shoot("24_music_lowered");
+    tapDirection("Up");
+    EXPECT_TRUE(tapDirection("Up").near(windowMode));
+    tapMoveKey("Right");   // full screen to windowed; the highlight moves to Back
+    pause(1500ms);
+    window = findWindow();   // a new window replaced the full-screen one
+    ASSERT_FALSE(window.empty());
+    focusGame();
+    pause(500ms);
+    const Stage windowed = shoot("25_windowed");
+    ASSERT_FALSE(windowed.bar.empty());
+    EXPECT_LT(windowed.bar.right, 1280) << windowed.bar << ": the window is 1280 wide";
+    tapKey("Return");   // Back
+    pause(800ms);
+
+    const Bar optionsWindowed = shoot("26_main_menu_windowed").bar;
+    ASSERT_FALSE(optionsWindowed.empty());
+    const Bar howToPlay = tapDirection("Up");
+    shoot("27_how_to_play_selected");
+    ASSERT_FALSE(howToPlay.empty());
+    EXPECT_LT(howToPlay.bottom, optionsWindowed.top);
+    EXPECT_TRUE(tapDirection("Down").near(optionsWindowed)) << "back on Options before the mouse takes over";
+
+    moveGameCursorTo(howToPlay.centreX(), howToPlay.centreY());
+    const Bar hovered = shoot("29_how_to_play_hovered").bar;
+    EXPECT_TRUE(hovered.near(howToPlay)) << hovered << " hovered, expected " << howToPlay;
+    click();
+    pause(800ms);
+    for (int page = 1; page <= 5; ++page) {
+        const Stage shown = shoot("3" + std::to_string(page) + "_how_to_play_page");
+        EXPECT_LT(shown.highlightPixels, kHighlightPixels) << "page " << page;
+        tapKey("Return");   // the next page; the last one closes
+        pause(600ms);
+    }
+    const Bar afterPages = shoot("36_main_menu_after_pages").bar;
+    EXPECT_TRUE(afterPages.near(howToPlay)) << afterPages;
+
+    EXPECT_TRUE(tapDirection("Down").near(optionsWindowed));
+    const Bar credits = tapDirection("Down");
+    shoot("37_credits_selected");
+    const Bar exit = tapDirection("Down");
+    shoot("38_exit_selected");
+    ASSERT_FALSE(exit.empty());
+    EXPECT_GT(exit.top, credits.bottom);
+    EXPECT_TRUE(tapDirection("Up").near(credits));
+    tapKey("Return");
+    pause(2500ms);
+    EXPECT_LT(shoot("39_credits").highlightPixels, kHighlightPixels);
+
+    // Held down, the move control scrolls the credits fast; at their end they close by themselves.
+    xdotool({"keydown", "s"});
+    bool closed = false;
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (!closed && std::chrono::steady_clock::now() < deadline && gameRunning()) {
+        pause(500ms);
+        closed = measure(captureScreen()).highlightPixels > kHighlightPixels;
+    }
+    xdotool({"keyup", "s"});
+    ASSERT_TRUE(closed) << "the credits never reached their end";
+    pause(800ms);
+    shoot("40_main_menu_after_credits");
+
+    moveGameCursorTo(exit.centreX(), exit.centreY());
+    const Bar exitHovered = shoot("41_exit_hovered").bar;
+    EXPECT_TRUE(exitHovered.near(exit)) << exitHovered << " hovered, expected " << exit;
+    click();
+    const int exitCode = waitForExit(60s);
+    EXPECT_EQ(exitCode, 0) << readFile(outputPath);
+    const std::vector<std::string> log = readLines(userFolder / "log.txt");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Close Log");
+
+    const std::vector<unsigned char> settings = readBytes(userFolder / "settings2.dat");
+    ASSERT_EQ(settings.size(), kSettingsSize);
+    EXPECT_EQ(settings[kFullscreenOffset], 0) << "windowed was chosen";
+    EXPECT_EQ(int32At(settings, kMusicVolumeOffset), kDefaultMusicVolume - 2);
+    EXPECT_EQ(int32At(settings, kSoundVolumeOffset), kDefaultSoundVolume) << "left as it was";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/gloamrush_app.h"
+#include "app/menu.h"
 #include "app/settings.h"
 #include "app/sprite_sheets.h"
 #include "draw_recorder.h"
@@ -422,6 +423,67 @@ TEST_F(HintScreen, PanelsAreKeptClearOfTheOnesDrawnBefore) {
     EXPECT_EQ(panels[0].x, movePanel.x);
     EXPECT_EQ(panels[0].y, movePanel.y);
     EXPECT_FALSE(rectsOverlap(panels[1], movePanel));
+}
+
+namespace {
+
+// A menu over the game with a frame of a chosen size, centred on the screen as menus are.
+class FramedMenu : public Menu {
+public:
+    FramedMenu() : Menu(kPauseMenuId) {}
+    Vec2 contentSize() const override { return {240.0f, 120.0f}; }
+};
+
+// Leaves no in-game stack behind, whatever the test ends with.
+struct GameMenuStackGuard {
+    ~GameMenuStackGuard() {
+        delete gGameMenuStack;
+        gGameMenuStack = nullptr;
+    }
+};
+
+// A virtual-screen rectangle in arena units under the game's camera.
+Rect arenaRect(const Game& game, const Rect& r) {
+    const float zoom = game.effectiveZoom();
+    const Vec2 camera = game.cameraPosition();
+    const Vec2 view = viewSizeAtZoom(zoom);
+    return {r.x / zoom + camera.x - view.x * 0.5f, r.y / zoom + camera.y - view.y * 0.5f - kHudBarHeight, r.w / zoom,
+            r.h / zoom};
+}
+
+} // namespace
+
+TEST_F(HintScreen, PanelsKeepClearOfAMenuShownOverTheGame) {
+    GameMenuStackGuard guard;
+    gGameMenuStack = new MenuStack(new GamePlaceholderMenu());
+    startGame(new WavesMode(0));
+    addTrinket(900.0f, 300.0f, true, 0.0f);
+    game->hints.update(kStep);
+    // The trinket to fetch in the middle of the screen, where a menu's frame sits.
+    const Rect middle = arenaRect(*game, {float(gVirtualWidth) * 0.5f, float(gVirtualHeight) * 0.5f, 0.0f, 0.0f});
+    game->hints.targetX = std::round(middle.x);
+    game->hints.targetY = std::round(middle.y);
+    std::vector<Rect> panels = drawnPanels();
+    ASSERT_EQ(panels.size(), 2u) << "move and collect";
+    const Rect movePanel = panels[0];
+    const Rect collectAlone = panels[1];
+
+    auto* menu = new FramedMenu();
+    const Rect frame = arenaRect(*game, menu->frameRect().outer);
+    ASSERT_TRUE(rectsOverlap(collectAlone, frame)) << "with nothing over the game the panel covers the middle";
+    gGameMenuStack->push(menu, false);
+
+    panels = drawnPanels();
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_EQ(panels[0].x, movePanel.x) << "the move panel keeps its place";
+    EXPECT_EQ(panels[0].y, movePanel.y);
+    EXPECT_FALSE(rectsOverlap(panels[1], frame));
+
+    gGameMenuStack->popTo(kGamePlaceholderMenuId, false);
+    panels = drawnPanels();
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_EQ(panels[1].x, collectAlone.x) << "the game alone takes no room";
+    EXPECT_EQ(panels[1].y, collectAlone.y);
 }
 
 TEST_F(HintScreen, APlacedPanelGoesBesideItsTargetTowardTheMiddleOfTheView) {

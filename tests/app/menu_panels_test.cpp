@@ -1,0 +1,64 @@
+// The in-game menu frame the hint panels keep clear of: only a visible menu on top of the in-game
+// stack gives one.
+#include "app/gloamrush_app.h"
+#include "app/menu.h"
+#include "app/menu_panels.h"
+#include "menu_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A menu that draws nothing, as a menu family may choose.
+class InvisibleMenu : public ProbeMenu {
+public:
+    InvisibleMenu() : ProbeMenu("invisible") {}
+    bool isVisible() const override { return false; }
+};
+
+class InGameMenuFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetMenuTestScreen(); }
+    void TearDown() override {
+        delete gGameMenuStack;
+        gGameMenuStack = nullptr;
+    }
+};
+
+TEST_F(InGameMenuFrameTest, OnlyAVisibleMenuOverTheGameGivesItsFrame) {
+    const MenuBox untouched{{1.0f, 2.0f, 3.0f, 4.0f}, {5.0f, 6.0f, 7.0f, 8.0f}};
+    MenuBox box = untouched;
+    EXPECT_FALSE(inGameMenuFrame(&box)) << "no stack";
+
+    gGameMenuStack = new MenuStack(new GamePlaceholderMenu());
+    EXPECT_FALSE(inGameMenuFrame(&box)) << "the running game alone";
+    gGameMenuStack->push(new InvisibleMenu(), false);
+    EXPECT_FALSE(inGameMenuFrame(&box)) << "a menu that draws nothing";
+    EXPECT_EQ(box.outer.x, untouched.outer.x);
+    EXPECT_EQ(box.inner.h, untouched.inner.h);
+
+    auto* pause = new ProbeMenu(kPauseMenuId, {300.0f, 150.0f});
+    gGameMenuStack->push(pause, false);
+    ASSERT_TRUE(inGameMenuFrame(&box));
+    const MenuBox expected = pause->frameRect();
+    EXPECT_EQ(box.outer.x, expected.outer.x);
+    EXPECT_EQ(box.outer.y, expected.outer.y);
+    EXPECT_EQ(box.outer.w, expected.outer.w);
+    EXPECT_EQ(box.outer.h, expected.outer.h);
+    EXPECT_GT(box.outer.w, 300.0f);
+
+    gGameMenuStack->popTo(kGamePlaceholderMenuId, false);
+    EXPECT_FALSE(inGameMenuFrame(&box)) << "back to the game";
+}
+
+TEST_F(InGameMenuFrameTest, TheMainMenuStackIsNotLookedAt) {
+    gGameMenuStack = new MenuStack(new GamePlaceholderMenu());
+    MenuStack* const previous = gMainMenuStack;
+    gMainMenuStack = new MenuStack(new ProbeMenu("main"));
+    MenuBox box;
+    EXPECT_FALSE(inGameMenuFrame(&box));
+    delete gMainMenuStack;
+    gMainMenuStack = previous;
+}
+
+} // namespace
