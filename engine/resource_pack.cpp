@@ -177,7 +177,12 @@ ResourcePack* openResourcePack(const std::string& basePath, const std::string& p
         return new FileResourcePack(directoryPath);
     }
     if (platformIsFile(archivePath)) {
-        return new ArchiveResourcePack(archivePath);
+        ArchiveResourcePack* pack = new ArchiveResourcePack(archivePath);
+        // A damaged archive acts as an empty pack; say so, or every asset would vanish unexplained.
+        if (pack->archive == nullptr) {
+            logMessage("Could not open resource pack: %s at path: %s", packName.c_str(), basePath.c_str());
+        }
+        return pack;
     }
     logMessage("Could not open resource pack: %s at path: %s", packName.c_str(), basePath.c_str());
     return nullptr;

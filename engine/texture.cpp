@@ -1,6 +1,7 @@
 // PNG decoding with libpng, texture upload and region cutting.
 #include "engine/texture.h"
 
+#include "engine/log.h"
 #include "engine/resource_pack.h"
 
 #include <GL/gl.h>
@@ -128,6 +129,7 @@ TextureRegion createTexture(const unsigned char* pixels, int width, int height, 
 TextureRegion loadTexture(ResourcePack* pack, bool smooth, const std::string& fileName) {
     Resource* resource = pack == nullptr ? nullptr : pack->open(fileName);
     if (resource == nullptr) {
+        logMessage("Could not load texture: %s", fileName.c_str());
         return TextureRegion{};
     }
     int width = 0;
@@ -137,6 +139,7 @@ TextureRegion loadTexture(ResourcePack* pack, bool smooth, const std::string& fi
     resource->close();
     delete resource;
     if (!decoded) {
+        logMessage("Could not load texture: %s", fileName.c_str());
         return TextureRegion{};
     }
     const TextureRegion region = createTexture(pixels, width, height, smooth);
