@@ -16,6 +16,9 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+// A corrupt font reaches stb_truetype's asserts (an unplaceable compound glyph); the parser copes
+// without them, as in a release build, and a bad file must never abort the game.
+#define STBTT_assert(x) ((void)0)
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
@@ -177,7 +180,10 @@ const FontGlyph* FontStash::getGlyph(StashFont& font, std::uint32_t codepoint, s
 FontGlyph* FontStash::placeGlyph(StashFont& font, std::uint32_t codepoint, short isize, short iblur) {
     const int margin = iblur + 2;
     const float scale = stbtt_ScaleForPixelHeight(&font.info, float(isize) / 10.0f);
-    const int index = stbtt_FindGlyphIndex(&font.info, int(codepoint));
+    int index = stbtt_FindGlyphIndex(&font.info, int(codepoint));
+    if (index < 0 || index >= font.info.numGlyphs) {
+        index = 0;   // a corrupt character map; the metrics only cover real glyphs
+    }
     int advance = 0;
     int leftBearing = 0;
     stbtt_GetGlyphHMetrics(&font.info, index, &advance, &leftBearing);
@@ -186,6 +192,11 @@ FontGlyph* FontStash::placeGlyph(StashFont& font, std::uint32_t codepoint, short
     int bx1 = 0;
     int by1 = 0;
     stbtt_GetGlyphBitmapBox(&font.info, index, scale, scale, &bx0, &by0, &bx1, &by1);
+    // A corrupt font can give an inverted box; such a glyph is drawn as an empty one.
+    if (bx1 < bx0 || by1 < by0) {
+        bx1 = bx0;
+        by1 = by0;
+    }
     const int gw = bx1 - bx0 + margin * 2;
     const int gh = by1 - by0 + margin * 2;
 
@@ -210,7 +221,7 @@ FontGlyph* FontStash::placeGlyph(StashFont& font, std::uint32_t codepoint, short
     glyph.y0 = short(gy);
     glyph.x1 = short(gx + gw);
     glyph.y1 = short(gy + gh);
-    glyph.xadv = short(scale * float(advance) * 10.0f);
+    glyph.xadv = short(std::clamp(scale * float(advance) * 10.0f, -32768.0f, 32767.0f));
     glyph.xoff = short(bx0 - margin);
     glyph.yoff = short(by0 - margin);
     const std::uint32_t hash = hashCodepoint(codepoint);
