@@ -184,32 +184,47 @@ Vec2 Game::cameraCentre(float zoom, const std::vector<Vec2>& offsets) const {
     return centre;
 }
 
+// Runs every step: the nearest placed trinket and required enemy are found without building lists.
 Rect Game::cameraFocusBox() const {
     Vec2 ship = player.position;
-    std::vector<Vec2> points;
-    Entity* trinketEntity = nearestEntity(placedTrinkets(), ship.x, ship.y);
-    if (trinketEntity != nullptr) {
-        const Trinket* trinket = static_cast<const Trinket*>(trinketEntity);
+    Vec2 points[3];
+    int count = 0;
+    const Trinket* trinket = nullptr;
+    float trinketDistance = 0.0f;
+    for (const Trinket* candidate : trinkets) {
+        const float distance = lengthOf(candidate->position - ship);
+        if (candidate->spawnDelay <= 0.0f && (trinket == nullptr || distance < trinketDistance)) {
+            trinket = candidate;
+            trinketDistance = distance;
+        }
+    }
+    if (trinket != nullptr) {
         Vec2 p = trinket->position;
         if (!trinket->required && lengthOf(p - ship) > kFocusReach) {
             p = ship + normalized(p - ship) * kFocusReach;
         }
-        points.push_back(p);
+        points[count++] = p;
     }
-    std::vector<Entity*> required;
-    for (Enemy* enemy : enemies) {
-        if (enemy->isRequired()) {
-            required.push_back(enemy);
+    const Enemy* enemy = nullptr;
+    float enemyDistance = 0.0f;
+    for (const Enemy* candidate : enemies) {
+        if (!candidate->isRequired()) {
+            continue;
+        }
+        const float distance = lengthOf(candidate->position - ship);
+        if (enemy == nullptr || distance < enemyDistance) {
+            enemy = candidate;
+            enemyDistance = distance;
         }
     }
-    Entity* enemy = nearestEntity(required, ship.x, ship.y);
     if (enemy != nullptr) {
-        points.push_back(enemy->position);
+        points[count++] = enemy->position;
     }
-    points.push_back(ship);
+    points[count++] = ship;
 
     float minX = ship.x, maxX = ship.x, minY = ship.y, maxY = ship.y;
-    for (Vec2 p : points) {
+    for (int i = 0; i < count; ++i) {
+        const Vec2 p = points[i];
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
@@ -220,7 +235,9 @@ Rect Game::cameraFocusBox() const {
 }
 
 void Game::updateCameraTarget() {
-    std::vector<Vec2> offsets;
+    // One list for every step's three offsets keeps the step off the heap.
+    static std::vector<Vec2> gLookAheadOffsets;
+    std::vector<Vec2>& offsets = gLookAheadOffsets;
     cameraLookAhead(offsets);
     float zoom = cameraZoomFor(offsets);
     Vec2 centre = cameraCentre(zoom, offsets);

@@ -35,6 +35,13 @@ KillPull killPullFor(int explosionSize) {
     return {0.0f, 0.0f, 1.0f};
 }
 
+// The hit tests run many times a step: one buffer, emptied for each enemy, keeps them off the heap.
+std::vector<Triangle>& scratchTriangles() {
+    static std::vector<Triangle> gHitTriangles;
+    gHitTriangles.clear();
+    return gHitTriangles;
+}
+
 }  // namespace
 
 void Game::hitEnemy(Enemy* enemy, bool byPlayer) {
@@ -79,7 +86,7 @@ bool Game::beamHitsEnemy(const Lightning& beam, Enemy* enemy) const {
     if (!enemy->hasTriangleBeamShape()) {
         return beam.hitsCircle(*enemy);
     }
-    std::vector<Triangle> shape;
+    std::vector<Triangle>& shape = scratchTriangles();
     enemy->collisionTriangles(shape);
     Triangle beamShape[2];
     beam.hitTriangles(beamShape);
@@ -95,7 +102,7 @@ bool Game::touchesPlayer(const Player& player, Enemy* enemy) const {
     if (!enemy->hasTriangleBody()) {
         return player.overlaps(*enemy);
     }
-    std::vector<Triangle> shape;
+    std::vector<Triangle>& shape = scratchTriangles();
     enemy->collisionTriangles(shape);
     Circle body{player.position, player.size.x * 0.5f};
     for (const Triangle& triangle : shape) {

@@ -25,20 +25,35 @@ bool isWhite(Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
 Vec2 mix(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 
+// A bolt's line of points; two subdivision passes of the first segment fill it exactly. Kept off
+// the heap: every live beam rebuilds its bolts many times a second.
+struct BoltLine {
+    Vec2 points[kBoltPoints];
+    std::size_t count = 0;
+
+    void insert(std::size_t index, Vec2 point) {
+        for (std::size_t j = count; j > index; --j) {
+            points[j] = points[j - 1];
+        }
+        points[index] = point;
+        ++count;
+    }
+};
+
 // One subdivision pass: every segment of the centre line present at its start is split once.
-void subdivideBolt(std::vector<Vec2>& centre, std::vector<Vec2>& sideA, std::vector<Vec2>& sideB, float w) {
-    const std::size_t segments = centre.size() - 1;
+void subdivideBolt(BoltLine& centre, BoltLine& sideA, BoltLine& sideB, float w) {
+    const std::size_t segments = centre.count - 1;
     for (std::size_t i = 0; i < segments * 2; i += 2) {
-        const Vec2 p = centre[i];
-        const Vec2 q = centre[i + 1];
+        const Vec2 p = centre.points[i];
+        const Vec2 q = centre.points[i + 1];
         const Vec2 d = normalized(q - p);
         const Vec2 n{-d.y, d.x};
         const float offset = randomUnit() * w - w / 2.0f;
         const float halfWidth = (0.8f + 0.2f * randomUnit()) * w / 2.0f;
         const Vec2 m = (p + q) * 0.5f + n * offset;
-        centre.insert(centre.begin() + std::ptrdiff_t(i + 1), m);
-        sideA.insert(sideA.begin() + std::ptrdiff_t(i + 1), m - n * halfWidth);
-        sideB.insert(sideB.begin() + std::ptrdiff_t(i + 1), m + n * halfWidth);
+        centre.insert(i + 1, m);
+        sideA.insert(i + 1, m - n * halfWidth);
+        sideB.insert(i + 1, m + n * halfWidth);
     }
 }
 
@@ -122,21 +137,21 @@ void buildLightningModel(TriangleModel& model, const Color& color, float L, floa
 }
 
 void buildBoltTriangles(TriangleModel& model, const Color& color, float x0, float x1, float W) {
-    std::vector<Vec2> centre{{x0, 0.0f}, {x1, 0.0f}};
-    std::vector<Vec2> sideA = centre;
-    std::vector<Vec2> sideB = centre;
-    centre.reserve(kBoltPoints);
-    sideA.reserve(kBoltPoints);
-    sideB.reserve(kBoltPoints);
+    BoltLine centre;
+    centre.points[0] = {x0, 0.0f};
+    centre.points[1] = {x1, 0.0f};
+    centre.count = 2;
+    BoltLine sideA = centre;
+    BoltLine sideB = centre;
     float w = W;
     for (int pass = 0; pass < kBoltSubdivisions; ++pass) {
         subdivideBolt(centre, sideA, sideB, w);
         w *= 0.8f;
     }
-    for (int i = 0; i + 1 < kBoltPoints; ++i) {
-        model.addTriangle({sideA[i], sideA[i + 1], sideB[i + 1]}, color);
+    for (std::size_t i = 0; i + 1 < sideA.count; ++i) {
+        model.addTriangle({sideA.points[i], sideA.points[i + 1], sideB.points[i + 1]}, color);
         if (i > 0) {
-            model.addTriangle({sideA[i], sideB[i + 1], sideB[i]}, color);
+            model.addTriangle({sideA.points[i], sideB.points[i + 1], sideB.points[i]}, color);
         }
     }
 }

@@ -72,6 +72,13 @@ float approachShare(float distance) {
     return (1.0f - bump) * (0.6f + 0.4f * std::sin(t * kHalfPi)) * 0.6f + 0.4f;
 }
 
+// Where the segment's outer edge lies on the ring about the head. A segment sitting on the head has
+// no outward direction and stays where it is.
+Vec2 ringPointOf(const Snake& segment, Vec2 headPosition) {
+    const Vec2 outward = normalized(segment.position - headPosition);
+    return segment.position + outward * (segment.size.x * 0.5f);
+}
+
 } // namespace
 
 const SnakeSizeTraits& snakeSizeTraits(int sizeType) {
@@ -183,19 +190,23 @@ std::vector<Vec2> Snake::ringPoints() const {
     const Snake* first = head();
     std::vector<Vec2> points;
     for (const Snake* s = first->behind; s != nullptr; s = s->behind) {
-        // A segment sitting on the head has no outward direction and stays where it is.
-        const Vec2 outward = normalized(s->position - first->position);
-        points.push_back(s->position + outward * (s->size.x * 0.5f));
+        points.push_back(ringPointOf(*s, first->position));
     }
     return points;
 }
 
+// Built in place: the hit tests call this for every snake many times a step.
 void Snake::collisionTriangles(std::vector<Triangle>& out) const {
-    const std::vector<Vec2> points = ringPoints();
-    const Vec2 centre = head()->position;
-    const std::size_t n = points.size();
+    const Snake* first = head();
+    const Vec2 centre = first->position;
+    const std::size_t start = out.size();
+    for (const Snake* s = first->behind; s != nullptr; s = s->behind) {
+        const Vec2 point = ringPointOf(*s, centre);
+        out.push_back(Triangle{centre, point, point});
+    }
+    const std::size_t n = out.size() - start;
     for (std::size_t i = 0; i < n; ++i) {
-        out.push_back(Triangle{centre, points[i], points[(i + 1) % n]});
+        out[start + i].p2 = out[start + (i + 1) % n].p1;
     }
 }
 
