@@ -2,6 +2,7 @@
 // and the mouse from the main menu into a Waves game (fires, pauses by key and by losing focus, goes
 // back and exits), and through the options, how-to-play and credits screens, checking the saved
 // settings; screenshots of every stage land beside the test binary.
+#include "game_process.h"
 #include "screen_capture.h"
 #include "support/private_x_server.h"
 
@@ -9,10 +10,6 @@
 
 #include <X11/Xlib.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,12 +21,9 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -54,52 +48,6 @@ constexpr int kDefaultSoundVolume = 10;
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
-std::vector<char*> argumentPointers(std::vector<std::string>& arguments) {
-    std::vector<char*> pointers;
-    for (std::string& argument : arguments) {
-        pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Runs a program to its end; its standard output when it exited with 0, else nothing.
-bool runProgram(std::vector<std::string> arguments, std::string* output = nullptr) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<char*> argv = argumentPointers(arguments);
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; error == 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, std::size_t(n));
-    }
-    close(pipeEnds[0]);
-    if (error != 0) {
-        return false;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (output != nullptr) {
-        *output = text;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool xdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "xdotool");
-    return runProgram(arguments);
-}
-
 // A key held long enough for a frame to see it down, and short of the menus' 0.25-s repeat.
 void tapKey(const std::string& key) {
     xdotool({"keydown", key});
@@ -108,51 +56,7 @@ void tapKey(const std::string& key) {
     pause(400ms);
 }
 
-std::vector<std::string> readLines(const fs::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-// The test's own environment (its temporary HOME, the silent audio driver, the display). Under
-// AddressSanitizer the software GL driver is preloaded, as the test processes pin it: kept loaded
-// to the end, what the driver keeps can be named by the leak checker and matched by its
-// suppressions.
-std::vector<std::string> gameEnvironment() {
-    std::string preload;
-    std::string asanOptions = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
-#ifdef __SANITIZE_ADDRESS__
-    const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-    if (fs::exists(driver)) {
-        preload = driver;
-        asanOptions += ":verify_asan_link_order=0";
-    }
-#endif
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        const std::string entry = *variable;
-        if (preload.empty() || (!startsWith(entry, "ASAN_OPTIONS=") && !startsWith(entry, "LD_PRELOAD="))) {
-            environment.push_back(entry);
-        }
-    }
-    if (!preload.empty()) {
-        environment.push_back("LD_PRELOAD=" + preload);
-        environment.push_back("ASAN_OPTIONS=" + asanOptions);
-    }
-    return environment;
-}
 
 std::vector<unsigned char> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -255,63 +159,13 @@ protected:
         ASSERT_TRUE(xdotool({"version"})) << "xdotool is missing";
         // The pointer starts mid-screen, over the menus: out of the way, it hovers no entry.
         ASSERT_TRUE(xdotool({"mousemove", "0", "0"}));
-        home = std::getenv("HOME");
-        userFolder = home / "Documents" / "GLOAMRUSH";
-        outputPath = home / "game_output.txt";
     }
 
-    void TearDown() override {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    void startGame() {
-        std::vector<std::string> environment = gameEnvironment();
-        std::vector<std::string> arguments = {GLOAMRUSH_EXECUTABLE};
-        std::vector<char*> argv = argumentPointers(arguments);
-        std::vector<char*> envp = argumentPointers(environment);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_EQ(error, 0) << "cannot start " << GLOAMRUSH_EXECUTABLE;
-    }
-
-    bool gameRunning() {
-        if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
-            pid = -1;   // collected: never signal a number that may be reused
-        }
-        return pid > 0;
-    }
-
-    bool waitForLogLine(const std::string& text, std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline && gameRunning()) {
-            for (const std::string& line : readLines(userFolder / "log.txt")) {
-                if (line == text) {
-                    return true;
-                }
-            }
-            pause(100ms);
-        }
-        return false;
-    }
-
-    // The game's window id as xdotool names it.
-    std::string findWindow() {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string output;
-            if (runProgram({"xdotool", "search", "--name", "^GLOAMRUSH$"}, &output) && !output.empty()) {
-                return output.substr(0, output.find('\n'));
-            }
-            pause(100ms);
-        }
-        return {};
-    }
+    void startGame() { ASSERT_TRUE(game.start()) << "cannot start " << GLOAMRUSH_EXECUTABLE; }
+    bool gameRunning() { return game.running(); }
+    bool waitForLogLine(const std::string& text, std::chrono::seconds limit) { return game.waitForLogLine(text, limit); }
+    std::string findWindow() { return game.findWindow(); }
+    int waitForExit(std::chrono::seconds limit) { return game.waitForExit(limit); }
 
     // Without a window manager nobody hands out the keyboard focus: the test does.
     void focusGame() { ASSERT_TRUE(xdotool({"windowfocus", "--sync", window})); }
@@ -419,25 +273,10 @@ protected:
         return stage;
     }
 
-    // The exit status once the game has ended by itself, -1 when it did not end in time.
-    int waitForExit(std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            pause(100ms);
-        }
-        return -1;
-    }
-
     PrivateXServer xServer;
-    fs::path home;
-    fs::path userFolder;
-    fs::path outputPath;
-    pid_t pid = -1;
-    int status = 0;
+    GameProcess game{GLOAMRUSH_EXECUTABLE, std::getenv("HOME")};
+    const fs::path& userFolder = game.userFolder;
+    const fs::path& outputPath = game.outputPath;
     std::string window;
 };
 
