@@ -112,3 +112,26 @@ TEST(FontAtlas, ResetForgetsEverything) {
     int y = 0;
     EXPECT_TRUE(atlas.addRect(32, 32, &x, &y));
 }
+
+TEST(FontAtlas, OnATieTheNarrowerLevelWins) {
+    // Two levels at y 5 either side of a step at y 10: a 20 x 5 rectangle ends at 10 on either.
+    struct Case {
+        const char* name;
+        std::vector<AtlasNode> skyline;
+        int expectedX;
+    };
+    const Case cases[] = {
+        {"wider first", {{0, 5, 50}, {50, 10, 20}, {70, 5, 30}}, 70},
+        {"narrower first", {{0, 5, 30}, {30, 10, 20}, {50, 5, 50}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FontAtlas atlas(100, 100);
+        atlas.nodes = c.skyline;
+        int x = -1;
+        int y = -1;
+        ASSERT_TRUE(atlas.addRect(20, 5, &x, &y));
+        EXPECT_EQ(x, c.expectedX);
+        EXPECT_EQ(y, 5);
+    }
+}
