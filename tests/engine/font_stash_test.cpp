@@ -11,6 +11,17 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+// A copy of the rasteriser of its own, so the expected layout never goes through the atlas's code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -110,7 +121,83 @@ protected:
     std::string logPath;
 };
 
+// Where a glyph's quad lands on screen, in whole pixels.
+struct GlyphBox {
+    int x0, y0, x1, y1;
+};
+
+// The layout worked out from the font's own metrics: each pen step is the kerning (scaled, plus
+// spacing, + 0.5 and truncated), then the advance (kept in truncated tenths of a pixel and rounded);
+// the quad is the bitmap box widened by the 2-texel margin, then moved in by its cleared texel.
+std::vector<GlyphBox> expectedLayout(const stbtt_fontinfo& font, const char* text, float size, float spacing,
+                                     float x, float y, float* penEnd) {
+    constexpr int kMargin = 2;
+    const float scale = stbtt_ScaleForPixelHeight(&font, size);
+    std::vector<GlyphBox> boxes;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (p != text) {
+            const float kerning = float(stbtt_GetCodepointKernAdvance(&font, p[-1], *p)) * scale;
+            x += float(int(kerning + spacing + 0.5f));
+        }
+        int bx0 = 0;
+        int by0 = 0;
+        int bx1 = 0;
+        int by1 = 0;
+        stbtt_GetCodepointBitmapBox(&font, *p, scale, scale, &bx0, &by0, &bx1, &by1);
+        const int left = int(x + float(bx0 - kMargin) + 1.0f);
+        const int top = int(y + float(by0 - kMargin) + 1.0f);
+        boxes.push_back({left, top, left + (bx1 - bx0 + 2 * kMargin - 2), top + (by1 - by0 + 2 * kMargin - 2)});
+        int advance = 0;
+        int leftBearing = 0;
+        stbtt_GetCodepointHMetrics(&font, *p, &advance, &leftBearing);
+        const short advanceTenths = short(scale * float(advance) * 10.0f);
+        x += float(int(float(advanceTenths) / 10.0f + 0.5f));
+    }
+    *penEnd = x;
+    return boxes;
+}
+
 } // namespace
+
+TEST_F(FontStashTest, GlyphsLandWhereTheFontsMetricsPutThem) {
+    const std::vector<unsigned char> bytes = readFileBytes(kDejaVuSansPath);
+    stbtt_fontinfo font;
+    ASSERT_TRUE(stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)));
+    std::unique_ptr<FontStash> stash = makeStash(1024, 1024);
+    // Off the pixel grid, so truncation and rounding of the quad's corner differ.
+    const float x = 10.75f;
+    const float y = 100.75f;
+    for (const char* text : {"AV", "Wave To"}) {
+        for (float size : {20.0f, 47.5f}) {
+            for (float spacing : {0.0f, 1.3f}) {
+                SCOPED_TRACE(std::string(text) + " at " + std::to_string(size) + ", spacing " +
+                             std::to_string(spacing));
+                float expectedPen = 0.0f;
+                const std::vector<GlyphBox> expected = expectedLayout(font, text, size, spacing, x, y, &expectedPen);
+                setStyle(*stash, size, FontAlignLeft | FontAlignBaseline);
+                stash->state.spacing = spacing;
+                EXPECT_EQ(stash->textBounds(x, y, text, nullptr), expectedPen - x);
+                renderer.flush();
+                EXPECT_EQ(stash->drawText(x, y, text), expectedPen);
+                // Six vertices a glyph: the first holds the top-left corner, the second the bottom-right.
+                ASSERT_EQ(renderer.vertices.size(), expected.size() * 6);
+                for (std::size_t i = 0; i < expected.size(); ++i) {
+                    SCOPED_TRACE("glyph " + std::to_string(i));
+                    const Vertex& topLeft = renderer.vertices[i * 6];
+                    const Vertex& bottomRight = renderer.vertices[i * 6 + 1];
+                    EXPECT_EQ(topLeft.x, float(expected[i].x0));
+                    EXPECT_EQ(topLeft.y, float(expected[i].y0));
+                    EXPECT_EQ(bottomRight.x, float(expected[i].x1));
+                    EXPECT_EQ(bottomRight.y, float(expected[i].y1));
+                    // The texture rectangle skips the cleared texel on every side, as the quad does.
+                    EXPECT_FLOAT_EQ((bottomRight.s - topLeft.s) * float(stash->width), bottomRight.x - topLeft.x);
+                    EXPECT_FLOAT_EQ((bottomRight.t - topLeft.t) * float(stash->height), bottomRight.y - topLeft.y);
+                }
+                renderer.flush();
+            }
+        }
+    }
+}
 
 TEST_F(FontStashTest, FullAtlasDoublesAndKeepsEveryGlyph) {
     openLog(logPath.c_str());
