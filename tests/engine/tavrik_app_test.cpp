@@ -1,13 +1,22 @@
 // The application shell: step splitting, the order of the per-step work, the real loop under
-// Xvfb with its log, window creation and re-creation, and the fatal window failure.
+// Xvfb with its log, the start and stop order, window creation and its fixed state, and the
+// fatal window failure.
+#include "engine/font.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/renderer.h"
+#include "engine/resource_pack.h"
+#include "engine/sound.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
+#include "support/temp_font_pack.h"
 
+#include <AL/al.h>
+#include <AL/alc.h>
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,35 +80,70 @@ std::vector<std::string> readLines(const std::string& path) {
     return lines;
 }
 
+// With the null audio backend a device opens; without one its failure line appears in the log.
+std::vector<std::string> withoutAudioFailure(std::vector<std::string> lines) {
+    lines.erase(std::remove(lines.begin(), lines.end(), "Could not init audio device & context"), lines.end());
+    return lines;
+}
+
+// The engine systems that are up, as the application sees them, in start order.
+std::string systemsUp(const TavrikApp& app) {
+    const std::pair<const char*, bool> systems[] = {
+        {"log", gLogFile != nullptr},
+        {"audio", gAudioContext != nullptr && alcGetCurrentContext() == gAudioContext},
+        {"controllers", SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0},
+        {"renderer", app.renderer != nullptr},
+        {"fonts", !gFontStashes.empty()},
+        {"input", gInputApp == &app},
+        {"window", app.window != nullptr},
+    };
+    std::string up;
+    for (const auto& system : systems) {
+        if (system.second) {
+            up += up.empty() ? system.first : std::string(" ") + system.first;
+        }
+    }
+    return up;
+}
+
+std::vector<int> gGlfwErrors;
+void recordGlfwError(int code, const char*) { gGlfwErrors.push_back(code); }
+
 } // namespace
 
-TEST_F(StepHooksTest, ElapsedTimeIsSplitIntoStepsOfAtMostOneThirtieth) {
+TEST_F(StepHooksTest, ElapsedTimeIsFullThirtiethsThenTheRemainder) {
+    // Never an even split: 0.05 s is 1/30 and 1/60, not two of 1/40; 0.1 s leaves a remainder of
+    // about 1e-17 after three full steps, a fourth step of its own.
     struct Case {
         double elapsed;
-        size_t minSteps;
-        size_t maxSteps;
+        size_t steps;
+        double lastStep;
     };
     const Case cases[] = {
-        {0.0, 0, 0},
-        {1.0 / 30.0, 1, 1},
-        {1.0 / 30.0 + 1e-6, 2, 2},
-        {0.1, 3, 4},   // three full steps and whatever floating-point remainder is left
-        {2.0, 60, 61},
+        {0.0, 0, 0.0},
+        {1.0 / 30.0, 1, 1.0 / 30.0},
+        {1.0 / 30.0 + 1e-6, 2, 1e-6},
+        {0.05, 2, 1.0 / 60.0},
+        {0.1, 4, 0.0},
+        {0.25, 8, 1.0 / 60.0},
+        {2.0, 60, 1.0 / 30.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsed);
         gSteps.clear();
         ScriptedApp app{AppConfig{}};
         app.runSteps(c.elapsed);
-        ASSERT_GE(gSteps.size(), c.minSteps);
-        ASSERT_LE(gSteps.size(), c.maxSteps);
-        double total = 0.0;
-        for (float step : gSteps) {
-            EXPECT_GT(step, 0.0f);
-            EXPECT_LE(step, float(kMaxStep));
-            total += step;
+        ASSERT_EQ(gSteps.size(), c.steps);
+        if (c.steps == 0) {
+            continue;
         }
-        EXPECT_NEAR(total, c.elapsed, 1e-5);
+        for (size_t i = 0; i + 1 < gSteps.size(); ++i) {
+            EXPECT_EQ(gSteps[i], float(kMaxStep)) << "step " << i;
+        }
+        const float last = gSteps.back();
+        EXPECT_GT(last, 0.0f);
+        EXPECT_LE(last, float(kMaxStep));
+        EXPECT_NEAR(last, c.lastStep, 1e-7);
     }
 }
 
@@ -135,6 +180,8 @@ TEST(VirtualResolution, FollowsTheWindowSize) {
         {2560, 1440, 2.0f, 1280, 720},
         {1280, 0, 1.0f, 1280, 1},                   // a zero height counts as 1
         {640, 481, 0.5f, 1280, 962},
+        {1281, 721, 1281.0f / 1280.0f, 1279, 721},  // 1279.9999 truncates, never rounds
+        {1258, 708, 1258.0f / 1280.0f, 1279, 721},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -157,46 +204,94 @@ TEST(VirtualResolution, ZeroWidthKeepsTheLastSizeWithoutDividing) {
     EXPECT_EQ(gVirtualHeight, 720);
 }
 
-TEST(AppRun, OpensItsWindowRunsStepsDrawsAndStopsInOrder) {
+TEST(AppRun, StartsAndStopsEverySystemInOrder) {
     const std::string logPath = userFilePath("GLOAMRUSH", "log.txt");
     ASSERT_FALSE(logPath.empty());
+    TempFontPack fonts;
+    ASSERT_TRUE(fonts.addCopy(kDejaVuSansPath, "Sans.ttf"));
+    FileResourcePack pack(fonts.directory);
     AppConfig config;
     config.vertexCapacity = 6000;
     config.logFilePath = logPath;
     ScriptedApp app(config);
     gApp = &app;
-    bool rendererAliveAtShutdown = false;
+    gVoices.clear();
+    gGlfwErrors.clear();
+    const GLFWerrorfun previousErrorHandler = glfwSetErrorCallback(recordGlfwError);
+
+    std::string upAtInit;
+    std::vector<std::string> logAtInit;
+    std::string upAtShutdown;
+    bool fontTextureAtShutdown = false;
+    bool voiceSourceAtShutdown = false;
+    Font font;
+    unsigned int voiceSource = 0;
     int drawnPixel = 0;
-    app.onInit = [&] { setWindowMode(false); };
+    app.onInit = [&] {
+        upAtInit = systemsUp(app);
+        logAtInit = withoutAudioFailure(readLines(logPath));
+        setWindowMode(false);
+        font = Font(&pack, "Sans.ttf", "sans", app.renderer, 0);
+    };
     app.onDraw = [&] {
+        TextStyle style;
+        style.size = 24.0f;
+        font.applyStyle(style);
+        font.stash->drawText(20.0f, 300.0f, "Gloamrush");
+        // Drawn while the atlas is current: through the atlas's white block.
         app.renderer->addTriangle(Color{255, 0, 0, 255}, 0, 0, 400, 0, 0, 400);
         app.renderer->flush();
         unsigned char rgba[4] = {};
         glReadPixels(10, gWindowHeight - 11, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         drawnPixel = rgba[0];
         if (app.frames >= 5) {
+            // Still playing when the engine stops.
+            voiceSource = playSound(Sound{}, true, {}, true);
+            addVoice({voiceSource, VoicePlaying, 0.0f});
             glfwSetWindowShouldClose(app.window, GLFW_TRUE);
         }
     };
-    app.onShutdown = [&] { rendererAliveAtShutdown = app.renderer != nullptr; };
+    app.onShutdown = [&] {
+        upAtShutdown = systemsUp(app);
+        fontTextureAtShutdown = glIsTexture(font.stash->texture.glTexture()) == GL_TRUE;
+        voiceSourceAtShutdown = alIsSource(voiceSource) == AL_TRUE;
+        logMessage("shutdown");
+    };
 
-    EXPECT_EQ(app.run(), 0);
+    // OpenAL failures are reported on standard output: a voice stopped without its context.
+    ::testing::internal::CaptureStdout();
+    const int result = app.run();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
     gApp = nullptr;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(gGlfwErrors.empty()) << "first GLFW error " << gGlfwErrors.front();
+
+    // Init runs with every engine system up; the application's shutdown before any goes.
+    EXPECT_EQ(upAtInit, "log audio controllers renderer");
+    const std::vector<std::string> initLines = {"Open Log", "GLFW init", "System Init done. App init..."};
+    EXPECT_EQ(logAtInit, initLines);
+    EXPECT_EQ(upAtShutdown, "log audio controllers renderer fonts input window");
+    EXPECT_TRUE(fontTextureAtShutdown);
+    EXPECT_TRUE(voiceSourceAtShutdown);
+    // Then all of them go: voices first, the log last. The fonts go before the renderer, whose
+    // white region their texture still writes into (the address sanitizer sees it otherwise).
+    EXPECT_EQ(systemsUp(app), "");
+    ASSERT_EQ(gVoices.size(), 1u);
+    EXPECT_EQ(gVoices[0].state, VoiceStopped);
+    gVoices.clear();
+    glfwGetTime();
+    EXPECT_EQ(gGlfwErrors, std::vector<int>{GLFW_NOT_INITIALIZED}) << "GLFW is terminated";
+    glfwSetErrorCallback(previousErrorHandler);
+    const std::vector<std::string> expected = {"Open Log",   "GLFW init", "System Init done. App init...",
+                                               "Init done.", "shutdown",  "Close Log"};
+    EXPECT_EQ(withoutAudioFailure(readLines(logPath)), expected);
 
     EXPECT_EQ(app.frames, 5);
     EXPECT_EQ(drawnPixel, 255);
-    EXPECT_TRUE(rendererAliveAtShutdown);
-    EXPECT_EQ(app.renderer, nullptr);
     EXPECT_EQ(gWindowWidth, 1280);
     EXPECT_EQ(gVirtualWidth, 1280);
     EXPECT_EQ(gVirtualHeight, 720);
-
-    std::vector<std::string> lines = readLines(logPath);
-    // With the null audio backend a device opens; without one the audio line appears in between.
-    lines.erase(std::remove(lines.begin(), lines.end(), "Could not init audio device & context"), lines.end());
-    const std::vector<std::string> expected = {"Open Log", "GLFW init", "System Init done. App init...",
-                                               "Init done.", "Close Log"};
-    EXPECT_EQ(lines, expected);
 }
 
 TEST(AppRun, NoLogPathWritesNoLog) {
@@ -254,6 +349,39 @@ TEST(AppRun, FullScreenFillsTheMonitorOrFallsBackToAWindow) {
     gApp = nullptr;
     EXPECT_EQ(gWindowWidth, expectedWidth);
     EXPECT_EQ(gVirtualWidth, 1280);
+}
+
+TEST(AppRun, EveryWindowGetsTheFixedGlStateAndStickyInput) {
+    ScriptedApp app{AppConfig{}};
+    gApp = &app;
+    struct Mode {
+        const char* name;
+        bool fullscreen;
+    };
+    const Mode modes[] = {{"windowed", false}, {"full screen", true}, {"windowed again", false}};
+    app.onInit = [&] {
+        for (const Mode& mode : modes) {
+            SCOPED_TRACE(mode.name);
+            setWindowMode(mode.fullscreen);
+            ASSERT_EQ(glfwGetCurrentContext(), app.window);
+            EXPECT_TRUE(glIsEnabled(GL_BLEND));
+            EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+            EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+            GLboolean depthWrites = GL_TRUE;
+            glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+            EXPECT_FALSE(depthWrites);
+            GLfloat clear[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+            EXPECT_EQ(std::vector<GLfloat>(clear, clear + 4), std::vector<GLfloat>(4, 0.0f));
+            EXPECT_EQ(glfwGetInputMode(app.window, GLFW_STICKY_KEYS), GLFW_TRUE);
+            EXPECT_EQ(glfwGetInputMode(app.window, GLFW_STICKY_MOUSE_BUTTONS), GLFW_TRUE);
+            EXPECT_EQ(glfwGetInputMode(app.window, GLFW_CURSOR), GLFW_CURSOR_DISABLED);
+            EXPECT_EQ(glfwGetWindowAttrib(app.window, GLFW_RESIZABLE), GLFW_FALSE);
+        }
+    };
+    app.onDraw = [&] { glfwSetWindowShouldClose(app.window, GLFW_TRUE); };
+    EXPECT_EQ(app.run(), 0);
+    gApp = nullptr;
 }
 
 TEST(AppRunDeathTest, AWindowThatCannotOpenEndsTheProcessWithCodeOne) {
