@@ -534,10 +534,12 @@ TEST_F(EndOfGameFlow, VictoryPassesTheMoveButNeverFireNorSuperbeam) {
     ASSERT_TRUE(held.superbeam);
     gGame->player.superbeamMeter = 7.0f;
     const float startX = gGame->player.position.x;
+    int firingSteps = 0;
     for (int i = 0; i < 15; ++i) {
         endStep(Victory);
-        EXPECT_FALSE(gGame->player.firing) << "step " << i;
+        firingSteps += gGame->player.firing ? 1 : 0;
     }
+    EXPECT_EQ(firingSteps, 0);
     EXPECT_GT(gGame->player.position.x, startX + 10.0f);
     EXPECT_EQ(gGame->player.superbeamTimer, 0.0f);
     EXPECT_EQ(gGame->player.superbeamMeter, 7.0f);
