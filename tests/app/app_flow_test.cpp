@@ -1,5 +1,6 @@
 // The application's flow without a window: the best-score check, the end-of-step save rule, state
-// changes with their menus, the lead-in, pause and resume, the game-over pacing and the music fade.
+// changes with their menus, the lead-in, pause and resume, the game-over pacing, the victory step, the
+// new-best sounds and the music fade.
 #include "app/app_flow.h"
 #include "app/game_menus.h"
 #include "app/gloamrush_app.h"
@@ -10,11 +11,19 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "engine/input.h"
+#include "engine/tavrik_app.h"
 #include "game/background_scene.h"
+#include "game/controls.h"
+#include "game/enemies/enemy.h"
 #include "game/game.h"
+#include "game/run_stats.h"
+#include "game/trinket.h"
 #include "game/vibration.h"
+#include "game/wave_script.h"
 #include "game/waves_mode.h"
+#include "support/played_cues.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -428,6 +437,113 @@ TEST_F(FlowTest, MusicFadesOutBeforeEverySwitchAndToThirtyPercentWhilePaused) {
             EXPECT_EQ(gMusicTrackTime, 0.0f) << "row " << i;
         }
     }
+}
+
+// The end of a game as the run loop steps it: the state clock moves on after each step.
+class EndOfGameFlow : public FlowTest {
+protected:
+    void TearDown() override {
+        detachInput();
+        FlowTest::TearDown();
+    }
+    // The last wave with nothing left on the field: the next Playing step wins the game.
+    void winOn(std::int64_t score) {
+        startPlaying(GameModeWaves, kLastWaveIndex);
+        for (std::vector<Enemy*>* list : {&gGame->enemies, &gGame->pendingSpawns}) {
+            for (Enemy* enemy : *list) delete enemy;
+            list->clear();
+        }
+        for (Trinket* trinket : gGame->trinkets) delete trinket;
+        gGame->trinkets.clear();
+        for (ScheduleGroup& group : static_cast<WavesMode*>(gGame->mode)->schedule->groups) group.launched = true;
+        gGame->player.score = score;
+        updatePlayingState(kStep);
+    }
+    void loseOn(std::int64_t score) {
+        startPlaying(GameModeWaves);
+        gGame->player.score = score;
+        gGame->player.lives = -1;
+        updatePlayingState(kStep);
+    }
+    static void endStep(AppState state) {
+        if (state == Victory) {
+            updateVictoryState(kStep);
+        } else {
+            updateGameOverState(kStep);
+        }
+        gStateTime += kStep;
+        ++gUpdateCounter;
+    }
+    static bool endMenuShown(AppState state) {
+        return state == Victory ? isVictoryMenuTime() : gStateTime >= kEndMenuDelay;
+    }
+};
+
+// The new-best sound waits for the end menu, plays once, and is the won game's own one on a victory.
+TEST_F(EndOfGameFlow, ANewBestSoundsOnceWhenTheEndMenuComes) {
+    PlayedCues cues;
+    ASSERT_TRUE(cues.ok());
+    struct Case {
+        const char* name;
+        AppState state;
+        std::int64_t score;   // the stored best is 100
+        const char* cue;
+        const char* otherCue;
+        int plays;
+    };
+    const Case cases[] = {
+        {"lost with a new best", GameOver, 500, "new_hiscore", "new_hiscore_win", 1},
+        {"lost on the best", GameOver, 100, "new_hiscore", "new_hiscore_win", 0},
+        {"won with a new best", Victory, 500, "new_hiscore_win", "new_hiscore", 1},
+        {"won below the best", Victory, 50, "new_hiscore_win", "new_hiscore", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSettings.bestScoreWaves = 100;
+        if (c.state == Victory) {
+            winOn(c.score);
+        } else {
+            loseOn(c.score);
+        }
+        ASSERT_EQ(gAppState, c.state);
+        cues.forget();
+        while (!endMenuShown(c.state)) {
+            endStep(c.state);
+            ASSERT_EQ(cues.count(c.cue), 0);
+            ASSERT_LT(gStateTime, 30.0f);
+        }
+        for (int i = 0; i < 30; ++i) endStep(c.state);
+        EXPECT_EQ(cues.count(c.cue), c.plays);
+        EXPECT_EQ(cues.count(c.otherCue), 0);
+        resetGameState();
+    }
+}
+
+// Until its menu comes, a won game still takes the move from the keys, but never fire nor SUPERBEAM.
+TEST_F(EndOfGameFlow, VictoryPassesTheMoveButNeverFireNorSuperbeam) {
+    winOn(0);
+    ASSERT_EQ(gAppState, Victory);
+    gControlType = ControlType::KeyboardMouse;
+    detachInput();
+    onKey(nullptr, kKeyRight, 0, GLFW_PRESS, 0);
+    onKey(nullptr, kKeySpace, 0, GLFW_PRESS, 0);
+    onMouseButton(nullptr, kMouseLeft, GLFW_PRESS, 0);
+    const PlayerControls held = readControls(gGame);
+    ASSERT_GT(held.moveX, 0.0f);
+    ASSERT_TRUE(held.fire);
+    ASSERT_TRUE(held.superbeam);
+    gGame->player.superbeamMeter = 7.0f;
+    const float startX = gGame->player.position.x;
+    int firingSteps = 0;
+    for (int i = 0; i < 15; ++i) {
+        endStep(Victory);
+        firingSteps += gGame->player.firing ? 1 : 0;
+    }
+    EXPECT_EQ(firingSteps, 0);
+    EXPECT_GT(gGame->player.position.x, startX + 10.0f);
+    EXPECT_EQ(gGame->player.superbeamTimer, 0.0f);
+    EXPECT_EQ(gGame->player.superbeamMeter, 7.0f);
+    EXPECT_FALSE(isVictoryMenuTime());
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "engine/random.h"
 #include "engine/window.h"
 #include "game/end_of_run.h"
+#include "game/wave_script.h"
 #include "game/waves_mode.h"
+#include "support/played_cues.h"
 
 #include <cctype>
 #include <cmath>
@@ -293,10 +295,35 @@ TEST_F(GameStepTest, EndOfRunStopsTheClockAndLaterTakesTheControls) {
     EXPECT_GT(game->transitionTime, kEndFlashLong.start + 0.01f);
 }
 
-TEST_F(GameStepTest, SpawnFlagIsConsumedEachStep) {
-    game->spawnedThisStep = true;
-    step(kStep);
-    EXPECT_FALSE(game->spawnedThisStep);
+// "enemy_spawn" sounds once at the end of a step that built enemies, however many, and in no other.
+TEST_F(GameStepTest, ASpawnSoundsOnceInAStepThatBuiltEnemies) {
+    PlayedCues cues;
+    ASSERT_TRUE(cues.ok());
+    struct Case {
+        const char* name;
+        std::vector<int> actions;   // run as a script group before the step
+        int sounds;
+    };
+    const Case cases[] = {
+        {"three grunts", {ScriptWords::SP, 3, 0}, 1},
+        {"a grunt and a cluster", {ScriptWords::SP, 1, 0, ScriptWords::CL, 4, 0}, 1},
+        {"only a trinket", {ScriptWords::PL}, 0},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cues.forget();
+        ScheduleGroup group;
+        group.actions = c.actions;
+        game->runScriptGroup(group, 1, nullptr, nullptr);
+        step(kStep);
+        EXPECT_EQ(cues.count("enemy_spawn"), c.sounds);
+        EXPECT_FALSE(game->spawnedThisStep);
+        // The flag is spent: the next step is silent.
+        cues.forget();
+        step(kStep);
+        EXPECT_EQ(cues.count("enemy_spawn"), 0);
+    }
 }
 
 TEST_F(GameStepTest, AttractorsPullTowardTheirSourceAndExpire) {

@@ -3,6 +3,7 @@
 
 #include "engine/random.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/patrol_station.h"
 #include "game/game.h"
 #include "game/game_mode.h"
 #include "game/trinket.h"
@@ -506,14 +507,84 @@ TEST_F(ScheduleInGame, MalformedActionsAreRefusedWhenRun) {
 #endif
 }
 
-TEST_F(ScheduleInGame, MissileEmitterTagBuildsNothingUntilItsKindExists) {
-    ScheduleGroup group;
-    group.actions = {ME, 30, 30};
-    game->runScriptGroup(group, 1, nullptr, nullptr);
-    for (const Enemy* enemy : game->enemies) {
-        EXPECT_EQ(enemy->typeId(), 2);
-        EXPECT_FLOAT_EQ(enemy->position.x, 432.0f);
-        EXPECT_FLOAT_EQ(enemy->position.y, 240.0f);
+// Positions are percent of the 1440 x 800 arena; each tag builds exactly one emitter of the schedule.
+TEST_F(ScheduleInGame, MissileEmitterTagBuildsOneEmitterAtItsPercentPoint) {
+    struct Case {
+        int x;
+        int y;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {30, 30, {432.0f, 240.0f}},
+        {70, 70, {1008.0f, 560.0f}},
+        {70, 30, {1008.0f, 240.0f}},
+        {50, 50, {720.0f, 400.0f}},
+        {20, 20, {288.0f, 160.0f}},
+        {80, 30, {1152.0f, 240.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ME " << c.x << " " << c.y);
+        for (Enemy* enemy : game->enemies) delete enemy;
+        game->enemies.clear();
+        game->spawnedThisStep = false;
+        ScheduleGroup group;
+        group.actions = {ME, c.x, c.y};
+        game->runScriptGroup(group, 12, nullptr, nullptr);
+        ASSERT_EQ(game->enemies.size(), 1u);
+        const Enemy* emitter = game->enemies[0];
+        EXPECT_EQ(emitter->typeId(), int(EnemyType::MissileEmitter));
+        EXPECT_EQ(emitter->scheduleId, 12);
+        EXPECT_FLOAT_EQ(emitter->position.x, c.at.x);
+        EXPECT_FLOAT_EQ(emitter->position.y, c.at.y);
+        EXPECT_FLOAT_EQ(emitter->spawnTimer, kEnemySpawnTime);
+        EXPECT_TRUE(game->spawnedThisStep);
+    }
+}
+
+// A path station's box comes from its two percent corners; the station stands on the named side
+// (0 top, 1 right, 2 bottom, 3 left, larger numbers wrap round) at t percent along it.
+TEST_F(ScheduleInGame, PathStationStandsOnItsSideOfThePercentBox) {
+    struct Case {
+        std::vector<int> words;   // x0, y0, x1, y1, side, t
+        Rect box;
+        int side;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {{25, 25, 75, 75, 2, 100}, {360.0f, 200.0f, 720.0f, 400.0f}, 2, {1080.0f, 600.0f}},
+        {{50, 10, 90, 50, 3, 50}, {720.0f, 80.0f, 576.0f, 320.0f}, 3, {720.0f, 240.0f}},
+        {{10, 50, 50, 90, 1, 50}, {144.0f, 400.0f, 576.0f, 320.0f}, 1, {720.0f, 560.0f}},
+        {{40, 5, 60, 95, 1, 33}, {576.0f, 40.0f, 288.0f, 720.0f}, 1, {864.0f, 277.6f}},
+        {{3, 35, 97, 65, 0, 25}, {43.2f, 280.0f, 1353.6f, 240.0f}, 0, {381.6f, 280.0f}},
+        {{3, 35, 97, 65, 2, 75}, {43.2f, 280.0f, 1353.6f, 240.0f}, 2, {1058.4f, 520.0f}},
+        {{10, 20, 60, 70, 0, 0}, {144.0f, 160.0f, 720.0f, 400.0f}, 0, {144.0f, 160.0f}},
+        {{10, 20, 60, 70, 5, 50}, {144.0f, 160.0f, 720.0f, 400.0f}, 1, {864.0f, 360.0f}},
+        {{10, 20, 60, 70, 6, 50}, {144.0f, 160.0f, 720.0f, 400.0f}, 2, {504.0f, 560.0f}},
+        {{10, 20, 60, 70, 7, 25}, {144.0f, 160.0f, 720.0f, 400.0f}, 3, {144.0f, 260.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "PP " << c.words[0] << " " << c.words[1] << " " << c.words[2] << " "
+                                        << c.words[3] << " " << c.words[4] << " " << c.words[5]);
+        for (Enemy* enemy : game->enemies) delete enemy;
+        game->enemies.clear();
+        game->spawnedThisStep = false;
+        ScheduleGroup group;
+        group.actions = {PP};
+        group.actions.insert(group.actions.end(), c.words.begin(), c.words.end());
+        game->runScriptGroup(group, 9, nullptr, nullptr);
+        ASSERT_EQ(game->enemies.size(), 1u);
+        const auto* station = dynamic_cast<const PatrolStation*>(game->enemies[0]);
+        ASSERT_NE(station, nullptr);
+        EXPECT_EQ(station->typeId(), int(EnemyType::PatrolStationPath));
+        EXPECT_EQ(station->scheduleId, 9);
+        EXPECT_EQ(station->side, c.side);
+        EXPECT_NEAR(station->box.x, c.box.x, 1e-3f);
+        EXPECT_NEAR(station->box.y, c.box.y, 1e-3f);
+        EXPECT_NEAR(station->box.w, c.box.w, 1e-3f);
+        EXPECT_NEAR(station->box.h, c.box.h, 1e-3f);
+        EXPECT_NEAR(station->position.x, c.at.x, 1e-3f);
+        EXPECT_NEAR(station->position.y, c.at.y, 1e-3f);
+        EXPECT_TRUE(game->spawnedThisStep);
     }
 }
 

@@ -4,12 +4,15 @@
 #include "app/music_tracks.h"
 #include "app/settings.h"
 #include "engine/random.h"
+#include "game/effects/fx_classes.h"
 #include "game/end_of_run.h"
 #include "game/enemies/enemy.h"
 #include "game/game.h"
+#include "game/hud.h"
 #include "game/spawn_data.h"
 #include "game/trinket.h"
 #include "game/wave_script.h"
+#include "text/block_font.h"
 #include "text/format.h"
 
 #include <gtest/gtest.h>
@@ -305,7 +308,40 @@ TEST_F(WavesModeTest, ADoneWaveCompletesThenTheNextStartsAfterTheTransition) {
     EXPECT_EQ(game->asteroidTarget, 5);
     EXPECT_EQ(gSettings.highestWave, 10);
     EXPECT_EQ(gSaveLevel, SaveLevelSettings);
-    EXPECT_GE(game->fxHud.items.size(), hudEffects);
+    // The new wave's banner is the step's one HUD effect.
+    ASSERT_EQ(game->fxHud.items.size(), hudEffects + 1);
+    const auto* banner = dynamic_cast<const FxText*>(game->fxHud.items.back());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->text, "11");
+}
+
+// The banner pops the number the player sees (index + 1, two digits) after the HUD's "wave" label.
+TEST_F(WavesModeTest, TheNextWavesBannerShowsItsNumberAfterTheWaveLabel) {
+    const struct {
+        int from;
+        const char* text;
+    } cases[] = {{0, "02"}, {8, "10"}, {9, "11"}, {28, "30"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        delete game;
+        start(c.from);
+        clearField();
+        launchEverything();
+        mode->update(kStep);
+        ASSERT_EQ(game->transition, TransitionKind::WaveComplete);
+        game->transition = TransitionKind::None;
+        deleteAll(game->fxHud.items);
+        mode->update(kStep);
+        ASSERT_EQ(mode->waveIndex, c.from + 1);
+        ASSERT_EQ(game->fxHud.items.size(), 1u);
+        const auto* banner = dynamic_cast<const FxText*>(game->fxHud.items[0]);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->text, c.text);
+        HudSlot layout[kHudSlotCount];
+        game->hudLayout(layout);
+        const float labelEnd = layout[HudWaveOrZone].x + measureBlockText(getString(StrHudWave).c_str(), 2.0f).x;
+        EXPECT_FLOAT_EQ(banner->x, labelEnd + 10.0f);
+    }
 }
 
 TEST_F(WavesModeTest, TheGameStepEndsTheWaveCompleteTransitionAfterThreeSeconds) {

@@ -1,0 +1,31 @@
+// The game's cue table with every cue on a generated sound of its own, played through real OpenAL
+// sources (null backend), so a test can read back by name which cues the game played.
+#pragma once
+
+#include "support/openal_test_context.h"
+
+#include <string>
+#include <vector>
+
+class PlayedCues {
+public:
+    // Opens the audio device, builds the game's cue table and gives every cue its own sound. A cue
+    // still draws from the random generator exactly as in the game.
+    PlayedCues();
+    // Stops every voice and leaves no table, sounds or loop state behind.
+    ~PlayedCues();
+    PlayedCues(const PlayedCues&) = delete;
+    PlayedCues& operator=(const PlayedCues&) = delete;
+
+    bool ok() const;
+    // The cues of the voices still in the voice list and not stopped (waiting ones included), in the
+    // order they started.
+    std::vector<std::string> names() const;
+    // How many of those voices play the cue.
+    int count(const std::string& cue) const;
+    // Stops and forgets every voice.
+    void forget();
+
+private:
+    OpenAlTestContext audio;
+};
