@@ -88,7 +88,7 @@ AudioBuffer renderPlayerFireLoop() {
 
 AudioBuffer renderSuperbeamFireLoop() {
     // An octave under the player's beam and far wider: chorused saws on A1 with their fifth, the
-    // low end carrying the weight, and two broad bands of crackle spread over the top.
+    // low end carrying the weight, and three broad bands of crackle spread over the top.
     const HumVoice voices[] = {{Wave::Saw, 55.0f, 0.55f},  {Wave::Saw, 56.0f, 0.55f}, {Wave::Saw, 54.0f, 0.4f},
                                {Wave::Saw, 82.0f, 0.3f},   {Wave::Saw, 83.0f, 0.3f},  {Wave::Sine, 55.0f, 0.7f},
                                {Wave::Saw, 110.0f, 0.12f}, {Wave::Saw, 111.0f, 0.12f}};
