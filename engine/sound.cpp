@@ -6,6 +6,7 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -196,6 +197,9 @@ unsigned int playSound(const Sound& sound, bool loop, const SoundParams& params,
         }
         return 0;
     }
+    // OpenAL clamps a source's gain to its AL_MAX_GAIN (1 by default), so a cue louder than 1
+    // raises the ceiling; the floor of 1 puts a reused name back to the default.
+    alSourcef(source, AL_MAX_GAIN, std::max(params.gain, 1.0f));
     alSourcef(source, AL_GAIN, params.gain);
     alSourcef(source, AL_PITCH, params.pitch);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);

@@ -1,8 +1,12 @@
-// Level measurements of rendered sound: peak, RMS and DC offset.
+// Level measurements of rendered sound: peak, RMS, DC offset and loudness.
 #include "tools/audio_measure.h"
+
+#include "tools/audio_synth.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -29,6 +33,59 @@ struct LevelSums {
     }
 };
 
+constexpr double kMeasurePi = 3.14159265358979323846;
+constexpr double kMomentaryWindowSeconds = 0.4;
+
+// A direct-form biquad with a0 already divided out.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+    double process(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// The head's high shelf (+4 dB above about 1.7 kHz), from its analogue design at this rate.
+Biquad kWeightingShelf() {
+    const double k = std::tan(kMeasurePi * 1681.974450955533 / double(kAudioSampleRate));
+    const double q = 0.7071752369554196;
+    const double vh = std::pow(10.0, 3.999843853973347 / 20.0);
+    const double vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1.0 + k / q + k * k;
+    return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+            2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+// The low cut at about 38 Hz: what sits below it barely counts toward loudness.
+Biquad kWeightingHighPass() {
+    const double k = std::tan(kMeasurePi * 38.13547087602444 / double(kAudioSampleRate));
+    const double q = 0.5003270373238773;
+    const double a0 = 1.0 + k / q + k * k;
+    return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+// Squares of the K-weighted signal; a loop is filtered twice round and the second turn kept, so
+// the filters start settled and the window may wrap.
+std::vector<double> kWeightedSquares(const std::vector<float>& samples, bool looping) {
+    Biquad shelf = kWeightingShelf();
+    Biquad highPass = kWeightingHighPass();
+    const std::size_t turns = looping ? 2 : 1;
+    std::vector<double> squares(samples.size());
+    for (std::size_t turn = 0; turn < turns; ++turn) {
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const double weighted = highPass.process(shelf.process(samples[i]));
+            squares[i] = weighted * weighted;
+        }
+    }
+    return squares;
+}
+
 } // namespace
 
 SignalLevels measureLevels(const std::vector<float>& samples) {
@@ -42,4 +99,29 @@ SignalLevels measureStereoLevels(const std::vector<float>& left, const std::vect
     sums.add(left);
     sums.add(right);
     return sums.levels();
+}
+
+float loudestMomentaryLoudness(const std::vector<float>& samples, bool looping) {
+    const std::size_t window = std::size_t(std::lround(kMomentaryWindowSeconds * double(kAudioSampleRate)));
+    std::vector<double> squares = kWeightedSquares(samples, looping);
+    if (squares.empty()) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    if (looping) {
+        // The window runs on into the loop's start, as many times round as it needs.
+        const std::size_t period = squares.size();
+        for (std::size_t i = 0; i < window; ++i) {
+            squares.push_back(squares[i % period]);
+        }
+    } else if (squares.size() < window) {
+        squares.resize(window, 0.0);
+    }
+    double sum = std::accumulate(squares.begin(), squares.begin() + long(window), 0.0);
+    double loudest = sum;
+    const std::size_t lastStart = looping ? squares.size() - window - 1 : squares.size() - window;
+    for (std::size_t start = 1; start <= lastStart; ++start) {
+        sum += squares[start + window - 1] - squares[start - 1];
+        loudest = std::max(loudest, sum);
+    }
+    return float(-0.691 + 10.0 * std::log10(std::max(loudest / double(window), 1e-20)));
 }

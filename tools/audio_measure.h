@@ -1,4 +1,4 @@
-// Level measurements of rendered sound: peak, RMS and DC offset.
+// Level measurements of rendered sound: peak, RMS, DC offset and loudness.
 #pragma once
 
 #include <cstddef>
@@ -13,3 +13,8 @@ struct SignalLevels {
 SignalLevels measureLevels(const std::vector<float>& samples);
 // Both channels of a stereo signal taken together.
 SignalLevels measureStereoLevels(const std::vector<float>& left, const std::vector<float>& right);
+
+// Loudness in LUFS as a listener hears the sound at its loudest: K-weighted (the two filters of
+// ITU-R BS.1770 at 44.1 kHz), mean square over the loudest 400 ms window. A sound shorter than the
+// window counts as followed by silence; a looping sound is measured as it repeats.
+float loudestMomentaryLoudness(const std::vector<float>& samples, bool looping);

@@ -44,6 +44,21 @@ AudioBuffer sizzleLoop(float centreHz, float q, float flutterHz, std::uint32_t s
     return sizzle;
 }
 
+// Odd harmonics up to 5 kHz (a rounded square) whose pitch swings by the fraction `bend` at
+// `bendHz`. The phase is worked out in closed form: with whole-hertz rates every cycle closes
+// at the loop's end.
+float wailingBuzzAt(float hz, float bend, float bendHz, int sample) {
+    const double t = double(sample) / kAudioSampleRate;
+    const double swing = double(hz) * bend / (2.0 * kPi * bendHz);
+    double cycles = double(hz) * t - swing * (std::cos(2.0 * kPi * bendHz * t) - 1.0);
+    cycles -= std::floor(cycles);
+    float value = 0.0f;
+    for (int harmonic = 1; float(harmonic) * hz * (1.0f + bend) < 5000.0f; harmonic += 2) {
+        value += std::sin(kTwoPi * float(std::fmod(cycles * harmonic, 1.0))) / float(harmonic);
+    }
+    return value;
+}
+
 void applyTremolo(AudioBuffer& loop, float hz, float depth) {
     for (int i = 0; i < kBeamLoopSamples; ++i) {
         loop[std::size_t(i)] *= 1.0f - depth * (0.5f + 0.5f * sineAt(hz, i));
@@ -72,29 +87,37 @@ AudioBuffer renderPlayerFireLoop() {
 }
 
 AudioBuffer renderSuperbeamFireLoop() {
-    // A fifth-stacked, chorused drone an octave under the player's beam, with a slow throb.
-    const HumVoice voices[] = {{Wave::Saw, 55.0f, 0.5f},  {Wave::Saw, 56.0f, 0.5f},   {Wave::Saw, 110.0f, 0.35f},
-                               {Wave::Saw, 109.0f, 0.35f}, {Wave::Square, 165.0f, 0.15f}, {Wave::Sine, 55.0f, 0.6f},
-                               {Wave::Saw, 220.0f, 0.12f}, {Wave::Saw, 222.0f, 0.12f}};
+    // An octave under the player's beam and far wider: chorused saws on A1 with their fifth, the
+    // low end carrying the weight, and three broad bands of crackle spread over the top.
+    const HumVoice voices[] = {{Wave::Saw, 55.0f, 0.55f},  {Wave::Saw, 56.0f, 0.55f}, {Wave::Saw, 54.0f, 0.4f},
+                               {Wave::Saw, 82.0f, 0.3f},   {Wave::Saw, 83.0f, 0.3f},  {Wave::Sine, 55.0f, 0.7f},
+                               {Wave::Saw, 110.0f, 0.12f}, {Wave::Saw, 111.0f, 0.12f}};
     AudioBuffer loop = humLoop(voices, 8);
-    filterLoop(loop, FilterShape::Low, 1300.0f, 1.4f);
-    applyTremolo(loop, 4.0f, 0.4f);
-    mixInto(loop, sizzleLoop(2800.0f, 1.2f, 24.0f, 9000), 0.45f);
-    mixInto(loop, sizzleLoop(6500.0f, 2.0f, 37.0f, 17000), 0.2f);
+    filterLoop(loop, FilterShape::Low, 500.0f, 1.2f);
+    applyTremolo(loop, 4.0f, 0.35f);
+    mixInto(loop, sizzleLoop(1800.0f, 0.6f, 24.0f, 9000), 0.8f);
+    mixInto(loop, sizzleLoop(5000.0f, 0.7f, 37.0f, 17000), 1.0f);
+    mixInto(loop, sizzleLoop(9000.0f, 0.8f, 29.0f, 21000), 0.6f);
     saturate(loop, 1.5f);
-    filterLoop(loop, FilterShape::Low, 5000.0f, 0.7f);
+    filterLoop(loop, FilterShape::Low, 12000.0f, 0.7f);
     return loop;
 }
 
 AudioBuffer renderBorderBeamerFireLoop() {
-    // Harsher square buzz with a strong six-hertz warble: a warning that is still playing.
-    const HumVoice voices[] = {{Wave::Square, 98.0f, 0.45f}, {Wave::Square, 99.0f, 0.45f}, {Wave::Pulse, 196.0f, 0.2f},
-                               {Wave::Sine, 49.0f, 0.35f}};
-    AudioBuffer loop = humLoop(voices, 4);
-    filterLoop(loop, FilterShape::Low, 1600.0f, 1.6f);
-    applyTremolo(loop, 6.0f, 0.6f);
-    mixInto(loop, sizzleLoop(2400.0f, 1.6f, 40.0f, 25000), 0.45f);
-    saturate(loop, 1.3f);
-    filterLoop(loop, FilterShape::Low, 5500.0f, 0.7f);
+    // A threat, nothing like the player's hum: a siren-like pair a semitone apart in the middle
+    // register, grinding against each other, pulsed like an alarm, with a metallic ring on top.
+    AudioBuffer loop(kBeamLoopSamples, 0.0f);
+    for (int i = 0; i < kBeamLoopSamples; ++i) {
+        // The pair wails up and down together twice a second.
+        const float low = wailingBuzzAt(311.0f, 0.04f, 2.0f, i);
+        const float high = wailingBuzzAt(330.0f, 0.04f, 2.0f, i);
+        const float ring = sineAt(1270.0f, i) * sineAt(330.0f, i);
+        loop[std::size_t(i)] = 0.5f * low + 0.45f * high + 0.3f * ring;
+    }
+    filterLoop(loop, FilterShape::Low, 3500.0f, 0.9f);
+    applyTremolo(loop, 8.0f, 0.55f);
+    mixInto(loop, sizzleLoop(2600.0f, 1.2f, 40.0f, 25000), 0.3f);
+    saturate(loop, 2.6f);
+    filterLoop(loop, FilterShape::High, 150.0f, 0.7f);
     return loop;
 }

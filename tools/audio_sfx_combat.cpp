@@ -8,17 +8,20 @@
 #include <cmath>
 
 AudioBuffer renderEnemySpawn() {
-    // A portal opening: a warbling rise over a soft breath of noise. Plays often, so it is short.
-    AudioBuffer out = silence(0.45f);
-    ToneLayer rise = makeTone(0.0f, 0.4f, Wave::Triangle, 280.0f, 900.0f, 0.6f);
-    rise.attack = 0.12f;
-    rise.release = 0.15f;
+    // A portal opening: a warbling rise over a soft breath of noise. It plays in every spawning
+    // step, so it is short and stays under the kills.
+    AudioBuffer out = silence(0.4f);
+    ToneLayer rise = makeTone(0.0f, 0.38f, Wave::Triangle, 280.0f, 900.0f, 0.6f);
+    rise.attack = 0.05f;
+    rise.decay = 0.1f;
+    rise.release = 0.1f;
     rise.vibratoHz = 18.0f;
     rise.vibratoCents = 60.0f;
     addTone(out, rise);
-    NoiseLayer breath = makeNoise(0.0f, 0.42f, FilterShape::Band, 1200.0f, 4200.0f, 0.35f);
-    breath.attack = 0.2f;
-    breath.release = 0.18f;
+    NoiseLayer breath = makeNoise(0.0f, 0.38f, FilterShape::Band, 1200.0f, 4200.0f, 0.3f);
+    breath.attack = 0.06f;
+    breath.decay = 0.1f;
+    breath.release = 0.1f;
     breath.q = 2.0f;
     breath.seed = 300;
     addNoise(out, breath);
@@ -26,47 +29,85 @@ AudioBuffer renderEnemySpawn() {
 }
 
 AudioBuffer renderEnemyKillSmall() {
-    AudioBuffer out = silence(0.3f);
-    addBurst(out, 0.0f, 6000.0f, 900.0f, 0.05f, 0.8f, 1200);
-    addThump(out, 0.0f, 170.0f, 65.0f, 0.045f, 0.8f);
+    // The smallest kill plays quietest and over the player's beam: a hard knock and a dense,
+    // crunching 1-5 kHz burst, driven flat so its loudness lasts.
+    AudioBuffer out = silence(0.36f);
+    addPunch(out, 0.0f, 190.0f, 80.0f, 0.03f, 0.7f);
+    NoiseLayer crunch = makeNoise(0.0f, 0.34f, FilterShape::Band, 4800.0f, 1500.0f, 1.6f);
+    crunch.decay = 0.12f;
+    crunch.release = 0.08f;
+    crunch.q = 0.7f;
+    crunch.seed = 1200;
+    addNoise(out, crunch);
+    ToneLayer grit = makeTone(0.0f, 0.2f, Wave::Square, 1100.0f, 380.0f, 0.3f);
+    grit.decay = 0.06f;
+    grit.cutoffHz = 5000.0f;
+    grit.cutoffEndHz = 1500.0f;
+    addTone(out, grit);
+    addCrackle(out, 0.02f, 0.2f, 5, 0.3f, 1300);
+    highPass(out, kThumpFloorHz);
+    saturate(out, 2.5f);
     return out;
 }
 
 AudioBuffer renderEnemyKill() {
+    // A solid pop: a short kick, a crunching burst with its body at 1-5 kHz and falling debris.
     AudioBuffer out = silence(0.55f);
-    addBurst(out, 0.0f, 7000.0f, 600.0f, 0.1f, 0.9f, 2400);
-    addThump(out, 0.0f, 140.0f, 45.0f, 0.09f, 1.0f);
-    addCrackle(out, 0.02f, 0.3f, 6, 0.35f, 2500);
+    addPunch(out, 0.0f, 160.0f, 65.0f, 0.05f, 0.9f);
+    NoiseLayer crunch = makeNoise(0.0f, 0.5f, FilterShape::Band, 5000.0f, 1200.0f, 1.5f);
+    crunch.decay = 0.1f;
+    crunch.q = 0.7f;
+    crunch.seed = 2400;
+    addNoise(out, crunch);
+    addBurst(out, 0.0f, 7000.0f, 600.0f, 0.08f, 0.5f, 2450);
+    addCrackle(out, 0.02f, 0.3f, 8, 0.4f, 2500);
+    highPass(out, kThumpFloorHz);
+    saturate(out, 1.5f);
     return out;
 }
 
 AudioBuffer renderEnemyKillLarge() {
+    // The big one: a kick that lands at 60-120 Hz, a long crunching burst, a growl and debris.
     AudioBuffer out = silence(1.0f);
-    addBurst(out, 0.0f, 5000.0f, 250.0f, 0.28f, 1.0f, 3600);
-    addThump(out, 0.0f, 110.0f, 32.0f, 0.22f, 1.2f);
-    ToneLayer rumble = makeTone(0.0f, 0.95f, Wave::Saw, 70.0f, 38.0f, 0.35f);
-    rumble.decay = 0.3f;
-    rumble.cutoffHz = 400.0f;
-    rumble.cutoffEndHz = 120.0f;
-    addTone(out, rumble);
-    addCrackle(out, 0.03f, 0.7f, 16, 0.4f, 3700);
-    saturate(out, 1.3f);
+    addPunch(out, 0.0f, 130.0f, 58.0f, 0.16f, 0.9f);
+    NoiseLayer crunch = makeNoise(0.0f, 0.9f, FilterShape::Band, 4500.0f, 900.0f, 1.7f);
+    crunch.decay = 0.25f;
+    crunch.q = 0.7f;
+    crunch.seed = 3600;
+    addNoise(out, crunch);
+    addBurst(out, 0.0f, 5000.0f, 300.0f, 0.2f, 0.6f, 3650);
+    ToneLayer growl = makeTone(0.0f, 0.9f, Wave::Saw, 150.0f, 70.0f, 0.35f);
+    growl.decay = 0.28f;
+    growl.detuneCents = 20.0f;
+    growl.cutoffHz = 2500.0f;
+    growl.cutoffEndHz = 400.0f;
+    addTone(out, growl);
+    addCrackle(out, 0.03f, 0.7f, 18, 0.6f, 3700);
+    highPass(out, kThumpFloorHz);
+    saturate(out, 1.4f);
     return out;
 }
 
 AudioBuffer renderSuperbeamKill() {
-    // The violet beam's kill: a bright falling zap, a burst and a few sparkling pings.
+    // The violet beam's kill, over its own roaring loop: a bright falling zap, a dense burst, a
+    // knock and a few sparkling pings.
     AudioBuffer out = silence(0.8f);
-    ToneLayer zap = makeTone(0.0f, 0.18f, Wave::Square, 2400.0f, 260.0f, 0.35f);
-    zap.decay = 0.06f;
-    zap.cutoffHz = 6000.0f;
-    zap.cutoffEndHz = 1200.0f;
+    ToneLayer zap = makeTone(0.0f, 0.3f, Wave::Square, 2400.0f, 300.0f, 0.5f);
+    zap.decay = 0.1f;
+    zap.cutoffHz = 7000.0f;
+    zap.cutoffEndHz = 1800.0f;
     addTone(out, zap);
-    addBurst(out, 0.0f, 8000.0f, 500.0f, 0.14f, 0.8f, 4800);
-    addThump(out, 0.0f, 120.0f, 40.0f, 0.12f, 1.0f);
-    addChime(out, 0.04f, noteToHz(93.0f), 0.09f, 0.22f);
-    addChime(out, 0.09f, noteToHz(100.0f), 0.08f, 0.18f);
-    addChime(out, 0.15f, noteToHz(105.0f), 0.07f, 0.14f);
+    NoiseLayer crunch = makeNoise(0.0f, 0.6f, FilterShape::Band, 6000.0f, 1500.0f, 1.3f);
+    crunch.decay = 0.1f;
+    crunch.q = 0.7f;
+    crunch.seed = 4800;
+    addNoise(out, crunch);
+    addPunch(out, 0.0f, 150.0f, 62.0f, 0.06f, 0.8f);
+    addChime(out, 0.04f, noteToHz(93.0f), 0.09f, 0.3f);
+    addChime(out, 0.09f, noteToHz(100.0f), 0.08f, 0.25f);
+    addChime(out, 0.15f, noteToHz(105.0f), 0.07f, 0.2f);
+    highPass(out, kThumpFloorHz);
+    saturate(out, 1.6f);
     return out;
 }
 
@@ -88,21 +129,22 @@ AudioBuffer renderPlayerHit() {
 AudioBuffer renderPlayerDestroyed() {
     // The last life: a long explosion, a falling scream and debris raining down.
     AudioBuffer out = silence(2.3f);
-    addThump(out, 0.0f, 90.0f, 26.0f, 0.5f, 1.3f);
-    addBurst(out, 0.0f, 6000.0f, 150.0f, 0.6f, 1.0f, 6400);
-    ToneLayer scream = makeTone(0.0f, 1.6f, Wave::Saw, 900.0f, 55.0f, 0.4f);
+    addPunch(out, 0.0f, 120.0f, 55.0f, 0.4f, 1.1f);
+    addBurst(out, 0.0f, 6000.0f, 400.0f, 0.6f, 1.4f, 6400);
+    ToneLayer scream = makeTone(0.0f, 1.6f, Wave::Saw, 900.0f, 110.0f, 0.7f);
     scream.decay = 0.6f;
     scream.detuneCents = 25.0f;
-    scream.cutoffHz = 4000.0f;
-    scream.cutoffEndHz = 200.0f;
+    scream.cutoffHz = 4500.0f;
+    scream.cutoffEndHz = 500.0f;
     addTone(out, scream);
-    addCrackle(out, 0.05f, 1.9f, 40, 0.35f, 7100);
-    NoiseLayer tail = makeNoise(0.15f, 2.1f, FilterShape::Low, 900.0f, 120.0f, 0.5f);
+    addCrackle(out, 0.05f, 1.9f, 40, 0.6f, 7100);
+    NoiseLayer tail = makeNoise(0.15f, 2.1f, FilterShape::Low, 2500.0f, 350.0f, 0.7f);
     tail.attack = 0.1f;
     tail.decay = 0.7f;
     tail.seed = 7400;
     addNoise(out, tail);
-    saturate(out, 1.6f);
+    highPass(out, kThumpFloorHz);
+    saturate(out, 1.3f);
     return out;
 }
 
@@ -185,25 +227,26 @@ AudioBuffer renderPowerDown() {
 AudioBuffer renderSuperbeamBegin() {
     // The SUPERBEAM ignites: a deep boom, a rising chord and a wide whoosh.
     AudioBuffer out = silence(1.7f);
-    addThump(out, 0.0f, 95.0f, 32.0f, 0.45f, 1.2f);
+    addPunch(out, 0.0f, 115.0f, 55.0f, 0.35f, 0.8f);
     const float notes[] = {45.0f, 52.0f, 57.0f, 60.0f};
     for (const float note : notes) {
-        ToneLayer swell = makeTone(0.0f, 1.6f, Wave::Saw, noteToHz(note), noteToHz(note + 12.0f), 0.25f);
+        ToneLayer swell = makeTone(0.0f, 1.6f, Wave::Saw, noteToHz(note), noteToHz(note + 12.0f), 0.45f);
         swell.glideTime = 0.7f;
         swell.attack = 0.05f;
         swell.decay = 0.7f;
         swell.detuneCents = 12.0f;
-        swell.cutoffHz = 500.0f;
-        swell.cutoffEndHz = 5000.0f;
+        swell.cutoffHz = 800.0f;
+        swell.cutoffEndHz = 6000.0f;
         addTone(out, swell);
     }
-    NoiseLayer whoosh = makeNoise(0.0f, 1.5f, FilterShape::Band, 300.0f, 7000.0f, 0.5f);
+    NoiseLayer whoosh = makeNoise(0.0f, 1.5f, FilterShape::Band, 400.0f, 7000.0f, 0.9f);
     whoosh.attack = 0.3f;
     whoosh.decay = 0.5f;
-    whoosh.q = 1.2f;
+    whoosh.q = 1.0f;
     whoosh.seed = 10400;
     addNoise(out, whoosh);
-    saturate(out, 1.4f);
+    highPass(out, kThumpFloorHz);
+    saturate(out, 2.0f);
     return out;
 }
 
@@ -227,15 +270,20 @@ AudioBuffer renderSuperbeamOffline() {
 }
 
 AudioBuffer renderSuperbeamNo() {
-    // Not ready yet: two short low buzzes, the second lower.
-    AudioBuffer out = silence(0.36f);
-    const float pitches[] = {174.0f, 131.0f};
+    // Not ready yet: a soft "uh-uh", two short rounded blips stepping down a third.
+    AudioBuffer out = silence(0.3f);
+    const float notes[] = {76.0f, 72.0f};
     for (int i = 0; i < 2; ++i) {
-        ToneLayer buzz = makeTone(0.14f * float(i), 0.12f, Wave::Square, pitches[i], pitches[i] * 0.94f, 0.7f);
-        buzz.attack = 0.004f;
-        buzz.release = 0.03f;
-        buzz.cutoffHz = 1400.0f;
-        addTone(out, buzz);
+        const float hz = noteToHz(notes[i]);
+        ToneLayer blip = makeTone(0.11f * float(i), 0.14f, Wave::Sine, hz, hz * 0.97f, 0.8f);
+        blip.attack = 0.006f;
+        blip.decay = 0.022f;
+        blip.release = 0.02f;
+        addTone(out, blip);
+        ToneLayer body = makeTone(0.11f * float(i), 0.1f, Wave::Triangle, hz * 0.5f, 0.0f, 0.2f);
+        body.attack = 0.006f;
+        body.decay = 0.022f;
+        addTone(out, body);
     }
     return out;
 }

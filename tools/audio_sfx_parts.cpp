@@ -3,6 +3,33 @@
 
 #include <cmath>
 
+void addPunch(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain) {
+    ToneLayer body = makeTone(start, decay * 6.0f, Wave::Sine, fromHz, toHz, gain);
+    body.glideTime = decay * 1.2f;
+    body.attack = 0.0015f;
+    body.decay = decay;
+    addTone(out, body);
+    ToneLayer octave = makeTone(start, decay * 4.0f, Wave::Sine, fromHz * 2.0f, toHz * 2.0f, gain * 0.4f);
+    octave.glideTime = decay * 1.2f;
+    octave.attack = 0.0015f;
+    octave.decay = decay * 0.6f;
+    addTone(out, octave);
+    ToneLayer click = makeTone(start, 0.015f, Wave::Triangle, fromHz * 8.0f, fromHz * 2.0f, gain * 0.3f);
+    click.attack = 0.0005f;
+    click.decay = 0.004f;
+    addTone(out, click);
+}
+
+void highPass(AudioBuffer& samples, float hz) {
+    for (int stage = 0; stage < 2; ++stage) {
+        SvFilter filter;
+        filter.setup(hz, 0.7071f);
+        for (float& value : samples) {
+            value = filter.process(value).high;
+        }
+    }
+}
+
 void addThump(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain) {
     ToneLayer body = makeTone(start, decay * 6.0f, Wave::Sine, fromHz, toHz, gain);
     body.glideTime = decay * 1.5f;
@@ -23,7 +50,10 @@ void addBurst(AudioBuffer& out, float start, float fromHz, float toHz, float dec
     addNoise(out, burst);
 }
 
-void addChime(AudioBuffer& out, float start, float hz, float decay, float gain) {
+namespace {
+
+// Every partial lasts `ringDecays` times the bell's decay time.
+void addBell(AudioBuffer& out, float start, float hz, float decay, float gain, float ringDecays) {
     struct Partial {
         float ratio;
         float gain;
@@ -31,11 +61,21 @@ void addChime(AudioBuffer& out, float start, float hz, float decay, float gain) 
     };
     const Partial partials[] = {{1.0f, 1.0f, 1.0f}, {2.0f, 0.45f, 0.6f}, {3.0f, 0.2f, 0.4f}, {4.16f, 0.12f, 0.25f}};
     for (const Partial& partial : partials) {
-        ToneLayer tone = makeTone(start, decay * 5.0f, Wave::Sine, hz * partial.ratio, 0.0f, gain * partial.gain);
+        ToneLayer tone = makeTone(start, decay * ringDecays, Wave::Sine, hz * partial.ratio, 0.0f, gain * partial.gain);
         tone.attack = 0.0015f;
         tone.decay = decay * partial.decayScale;
         addTone(out, tone);
     }
+}
+
+} // namespace
+
+void addChime(AudioBuffer& out, float start, float hz, float decay, float gain) {
+    addBell(out, start, hz, decay, gain, 5.0f);
+}
+
+void addRingingChime(AudioBuffer& out, float start, float hz, float decay, float gain) {
+    addBell(out, start, hz, decay, gain, 8.0f);
 }
 
 void addArpeggio(AudioBuffer& out, float start, float step, const float* notes, int count, float decay, float gain) {

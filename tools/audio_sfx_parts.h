@@ -5,12 +5,21 @@
 
 #include <cstdint>
 
+// A short hard kick whose weight sits at 60-120 Hz: a falling sine with its octave (heard on small
+// speakers) and a click on top.
+void addPunch(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain);
+// Thumps are cut below this: their weight belongs at 60-120 Hz, where small speakers still play.
+constexpr float kThumpFloorHz = 38.0f;
+// Cuts the rumble under `hz` (two Butterworth stages) that speakers cannot play and meters ignore.
+void highPass(AudioBuffer& samples, float hz);
 // A sine whose pitch falls fast, the body of every hit and explosion.
 void addThump(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain);
 // Low-passed noise whose cutoff falls with the burst.
 void addBurst(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain, std::uint32_t seed);
 // A bright bell: fundamental, octave and twelfth plus a short inharmonic shimmer.
 void addChime(AudioBuffer& out, float start, float hz, float decay, float gain);
+// The same bell left to ring until it is some 70 dB down, for a chime that ends a sound.
+void addRingingChime(AudioBuffer& out, float start, float hz, float decay, float gain);
 // Plucked synth notes, one every `step` seconds over the given MIDI notes.
 void addArpeggio(AudioBuffer& out, float start, float step, const float* notes, int count, float decay, float gain);
 // A rising or falling filtered saw sweep with a detuned twin.

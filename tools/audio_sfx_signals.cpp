@@ -8,6 +8,10 @@
 
 namespace {
 
+// Where the full warp's boom lands in its file: the cue starts with the WarpFull moment of the
+// finale, and the boom falls on that moment's end (5.5 s + 0.5 s).
+constexpr float kWarpFullBoomSeconds = 0.5f;
+
 // A minor pentatonic from E5 upward: E G A C D, twice.
 constexpr float kPickupNotes[kPickupChimeCount] = {76, 79, 81, 84, 86, 88, 91, 93, 96, 98};
 
@@ -170,11 +174,25 @@ AudioBuffer renderEndLevelWarp() {
 }
 
 AudioBuffer renderEndLevelWarpFull() {
-    // The full jump: a longer, higher whoosh that breaks into a boom.
+    // The full jump: a whoosh rising over the half second of the WarpFull moment, breaking into a
+    // boom just as the grid reaches its full lift, then the air rushing on.
     AudioBuffer out = silence(2.2f);
-    addWarp(out, 0.0f, 1.4f, 9000.0f, 0.8f, 14000);
-    addThump(out, 1.3f, 80.0f, 28.0f, 0.3f, 1.1f);
-    addBurst(out, 1.3f, 7000.0f, 200.0f, 0.25f, 0.6f, 14500);
+    NoiseLayer rush = makeNoise(0.0f, kWarpFullBoomSeconds + 0.02f, FilterShape::Band, 500.0f, 9000.0f, 0.9f);
+    rush.attack = kWarpFullBoomSeconds;
+    rush.release = 0.02f;
+    rush.q = 1.4f;
+    rush.seed = 14000;
+    addNoise(out, rush);
+    addSweep(out, 0.0f, kWarpFullBoomSeconds + 0.05f, 110.0f, 1100.0f, 0.5f);
+    addPunch(out, kWarpFullBoomSeconds, 110.0f, 52.0f, 0.3f, 1.0f);
+    addBurst(out, kWarpFullBoomSeconds, 7000.0f, 300.0f, 0.25f, 0.8f, 14500);
+    NoiseLayer air = makeNoise(kWarpFullBoomSeconds, 1.65f, FilterShape::Band, 3000.0f, 400.0f, 0.4f);
+    air.decay = 0.45f;
+    air.q = 0.8f;
+    air.seed = 14700;
+    addNoise(out, air);
+    highPass(out, kThumpFloorHz);
+    saturate(out, 1.2f);
     return out;
 }
 
@@ -190,8 +208,9 @@ AudioBuffer renderEndFlash() {
 }
 
 AudioBuffer renderEndPowerup() {
-    // The final power-up: a chord climbing an octave under an accelerating arpeggio.
-    AudioBuffer out = silence(2.6f);
+    // The final power-up: a chord climbing an octave under an accelerating arpeggio. It plays with
+    // no music under it, so the last chime rings out instead of being cut.
+    AudioBuffer out = silence(3.6f);
     const float chord[] = {45.0f, 52.0f, 57.0f, 64.0f};
     for (const float note : chord) {
         addSweep(out, 0.0f, 2.2f, noteToHz(note), noteToHz(note + 12.0f), 0.2f);
@@ -202,6 +221,6 @@ AudioBuffer renderEndPowerup() {
         addChime(out, at, noteToHz(ladder[i]), 0.08f, 0.22f);
         at += 0.22f - 0.016f * float(i);
     }
-    addChime(out, 2.0f, noteToHz(93.0f), 0.25f, 0.35f);
+    addRingingChime(out, 2.0f, noteToHz(93.0f), 0.25f, 0.35f);
     return out;
 }

@@ -273,6 +273,29 @@ TEST_F(SoundWithDevice, PlaySetsGainPitchAndLoopingAndStartsOnlyWhenAsked) {
     deleteSource(held);
 }
 
+// OpenAL Soft mixes a source at its gain clamped to [AL_MIN_GAIN, AL_MAX_GAIN].
+TEST_F(SoundWithDevice, GainsAboveOneAreMixedAtTheirFullValueAndAReusedSourceFallsBackToOne) {
+    Sound sound = loadSound({1, 22050, 16, 2205});
+    const auto mixedGain = [](unsigned int source) {
+        ALfloat gain = 0, lowest = 0, highest = 0;
+        alGetSourcef(source, AL_GAIN, &gain);
+        alGetSourcef(source, AL_MIN_GAIN, &lowest);
+        alGetSourcef(source, AL_MAX_GAIN, &highest);
+        return std::clamp(gain, lowest, highest);
+    };
+    // Loud cues, quiet ones after them (the quiet ones may get the loud ones' names back), and loud again.
+    for (const float wanted : {1.5f, 0.5f, 2.0f, 1.0f, 0.25f, 1.5f}) {
+        SCOPED_TRACE(wanted);
+        const unsigned int source = playSound(sound, false, {wanted, 1.0f}, false);
+        ASSERT_NE(source, 0u);
+        EXPECT_FLOAT_EQ(mixedGain(source), wanted);
+        ALfloat highest = 0;
+        alGetSourcef(source, AL_MAX_GAIN, &highest);
+        EXPECT_FLOAT_EQ(highest, std::max(wanted, 1.0f));
+        deleteSource(source);
+    }
+}
+
 TEST_F(SoundWithDevice, FinishedVoicesAreDeletedAndLoopingOnesStay) {
     Sound blip = loadSound({1, 44100, 16, 441});   // 10 ms
     Sound tone = loadSound({1, 44100, 16, 4410});
