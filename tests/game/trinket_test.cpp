@@ -1,5 +1,5 @@
-// Trinkets: kinds, delayed placement, expiry, pickup by the game, the grow-in and shrink-out
-// scale, the colour cycle, the two shapes and the COLLECT! marker's layout.
+// Trinkets: kinds, delayed placement, where released ones land, expiry, pickup by the game, the grow-in
+// and shrink-out scale, the colour cycle, the two shapes and the COLLECT! marker's layout.
 #include "game/trinket.h"
 
 #include "app/app_state.h"

@@ -1,5 +1,6 @@
 // The Beamer: its first wander by count, the bounded wander target, keeping its distance, the
-// wander-aim-charge-recoil cycle and its one bullet, the recoil, the warning lines and its body.
+// wander-aim-charge-recoil cycle and its one bullet, the charge streaks on the game clock, the recoil,
+// the warning lines and its body.
 #include "game/enemies/beamer.h"
 
 #include "engine/random.h"

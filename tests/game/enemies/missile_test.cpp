@@ -1,5 +1,5 @@
 // The Missile and its emitter: set-up, volleys and the field cap, the stock and where missiles go back
-// to it, the trinkets they ferry, the emitter's finish, the homing course and the bodies.
+// to it, the trinkets they ferry, the emitter's finish and its debris, the homing course and the bodies.
 #include "game/enemies/missile.h"
 #include "game/enemies/missile_emitter.h"
 

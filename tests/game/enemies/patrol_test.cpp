@@ -1,5 +1,5 @@
-// Patrols and their stations: placement and running direction, launching and reversal, running round
-// the box and turning at its corners, removal with the station, and drawing.
+// Patrols and their stations: placement and running direction, launching with its mark and reversal,
+// running round the box and turning at its corners, removal with the station, and drawing.
 #include "game/enemies/patrol.h"
 #include "game/enemies/patrol_station.h"
 

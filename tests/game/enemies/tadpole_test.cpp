@@ -1,5 +1,5 @@
 // The Tadpole: its set-up, the phase machine, dart targets and speeds, the splits and who inherits the
-// trinkets, the scatter of its neighbours and its body.
+// trinkets, the scatter of its neighbours, its dart trails and burst debris, and its body.
 #include "game/enemies/tadpole.h"
 
 #include "engine/random.h"
