@@ -57,6 +57,7 @@ struct FrameItem {
     BlendMode blend;
 };
 
+// Texture coordinates are left out: a part drawn alone may find another texture current.
 bool sameVertex(const Vertex& a, const Vertex& b) {
     return a.x == b.x && a.y == b.y && a.colour == b.colour;
 }
