@@ -43,3 +43,11 @@ int DrawRecorder::vertexCount(BlendMode mode) const {
     }
     return count;
 }
+
+int DrawRecorder::vertexCount() const {
+    int count = 0;
+    for (const RecordedBatch& batch : batches) {
+        count += int(batch.vertices.size());
+    }
+    return count;
+}

@@ -25,6 +25,8 @@ public:
     std::vector<Vertex> vertices() const;
     // Vertices of the batches drawn with the blend mode.
     int vertexCount(BlendMode mode) const;
+    // Vertices recorded so far.
+    int vertexCount() const;
 
     std::vector<RecordedBatch> batches;
 };

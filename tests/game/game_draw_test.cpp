@@ -2,33 +2,64 @@
 // draw layer with their additive passes, the end-of-run overlay, the Asteroid floor warnings and the
 // placement of screen labels.
 #include "draw_recorder.h"
+#include "app/settings.h"
+#include "engine/font.h"
 #include "engine/random.h"
+#include "engine/resource_pack.h"
 #include "engine/window.h"
 #include "game/enemies/asteroid.h"
+#include "game/background_scene.h"
 #include "game/camera.h"
 #include "game/end_of_run.h"
 #include "game/game_draw.h"
+#include "game/hud.h"
 #include "game/palette.h"
 #include "game_test_support.h"
 #include "support/gl_context.h"
+#include "text/ui_text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// What was drawn, with the Renderer state at that moment.
+// What was drawn, with the Renderer state at that moment and how many vertices the frame had put down.
 struct DrawEvent {
     std::string what;
     BlendMode blend;
     Transform2D transform;
+    int at;
 };
 std::vector<DrawEvent> gDrawEvents;
+const DrawRecorder* gFrameRecorder = nullptr;
 
 void logDraw(const std::string& what, const Renderer& renderer) {
-    gDrawEvents.push_back({what, renderer.blendMode, renderer.currentTransform()});
+    const int flushed = gFrameRecorder != nullptr ? gFrameRecorder->vertexCount() : 0;
+    gDrawEvents.push_back(
+        {what, renderer.blendMode, renderer.currentTransform(), flushed + int(renderer.vertices.size())});
+}
+
+// One part of the frame drawn by the game's own code, found in the frame by the vertices it puts down.
+struct DrawnPart {
+    std::string what;
+    Transform2D transform;
+    std::function<void()> draw;
+};
+
+// Where something starts in the frame's vertex stream, and the blend mode it was drawn with.
+struct FrameItem {
+    std::string what;
+    int at;
+    BlendMode blend;
+};
+
+// Texture coordinates are left out: a part drawn alone may find another texture current.
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.colour == b.colour;
 }
 
 struct BodyCall {
@@ -51,6 +82,7 @@ public:
     void drawUnderlay(Renderer& renderer, float x, float y, float scale, float alpha) override {
         underlays.push_back({x, y, scale, alpha});
         logDraw("underlay" + std::to_string(layer), renderer);
+        renderer.addTriangle(kWhite, x, y, x - 4.0f, y, x, y - 4.0f);
     }
     bool hasUnderlay() const override { return underlay; }
     bool skipsSpawnPortal() const override { return noPortal; }
@@ -78,7 +110,31 @@ public:
 class RecordingTrinket : public TestTrinket {
 public:
     RecordingTrinket(Game* game, float x, float y) : TestTrinket(game, TrinketKind::Cube, x, y) {}
-    void draw(Renderer& renderer) override { logDraw("trinket", renderer); }
+    void draw(Renderer& renderer) override {
+        logDraw("trinket", renderer);
+        renderer.addTriangle(kWhite, position.x, position.y, position.x + 3.0f, position.y, position.x,
+                             position.y + 3.0f);
+    }
+};
+
+// The UI fonts of the generated gfx pack, for the frame's text (hints, COLLECT! markers, HUD labels).
+class LoadedUiFonts {
+public:
+    explicit LoadedUiFonts(Renderer* renderer) {
+        std::unique_ptr<ResourcePack> gfx(openResourcePack(GLOAMRUSH_DATA_DIR, "gfx"));
+        if (gfx == nullptr) {
+            return;
+        }
+        gUiFonts[UiFontThin] = Font(gfx.get(), "0Arame-Thin.ttf", "", renderer, 0);
+        gUiFonts[UiFontRegular] = Font(gfx.get(), "0Arame-Regular.ttf", "", renderer, 0);
+        gfx->close();
+    }
+    ~LoadedUiFonts() {
+        deleteFontStashes();
+        gUiFonts[UiFontThin] = Font();
+        gUiFonts[UiFontRegular] = Font();
+    }
+    bool ok() const { return gUiFonts[UiFontRegular].fontId >= 0; }
 };
 
 class GameDrawTest : public GameFixture {
@@ -106,9 +162,53 @@ protected:
     // Draws one frame and returns what reached the Renderer's flushes.
     std::vector<RecordedBatch> drawFrame() {
         DrawRecorder recorder;
+        gFrameRecorder = &recorder;
         game->draw(renderer);
         renderer.flush();
+        gFrameRecorder = nullptr;
         return recorder.batches;
+    }
+
+    Enemy* findLayer(int layer) const {
+        for (Enemy* enemy : game->enemies) {
+            if (enemy->drawLayer() == layer) {
+                return enemy;
+            }
+        }
+        return nullptr;
+    }
+
+    // Draws the part alone under its transform and finds that exact run of vertices in the frame.
+    FrameItem findInFrame(const std::vector<RecordedBatch>& frame, const DrawnPart& part) {
+        std::vector<Vertex> alone;
+        {
+            DrawRecorder recorder;
+            renderer.pushTransform();
+            renderer.transforms.back() = part.transform;
+            part.draw();
+            renderer.flush();
+            renderer.popTransform();
+            alone = recorder.vertices();
+        }
+        EXPECT_FALSE(alone.empty()) << part.what << " draws nothing";
+        std::vector<Vertex> all;
+        for (const RecordedBatch& batch : frame) {
+            all.insert(all.end(), batch.vertices.begin(), batch.vertices.end());
+        }
+        auto found = std::search(all.begin(), all.end(), alone.begin(), alone.end(), sameVertex);
+        if (alone.empty() || found == all.end()) {
+            ADD_FAILURE() << part.what << " is not in the frame";
+            return {part.what, -1, AlphaBlend};
+        }
+        const int at = int(found - all.begin());
+        int batchEnd = 0;
+        for (const RecordedBatch& batch : frame) {
+            batchEnd += int(batch.vertices.size());
+            if (at < batchEnd) {
+                return {part.what, at, batch.blendMode};
+            }
+        }
+        return {part.what, at, AlphaBlend};
     }
 
     int additiveVertices() {
@@ -127,7 +227,7 @@ protected:
     }
 
     const DrawEvent& event(const std::string& what) const {
-        static const DrawEvent none{"", AlphaBlend, Transform2D()};
+        static const DrawEvent none{"", AlphaBlend, Transform2D(), -1};
         for (const DrawEvent& e : gDrawEvents) {
             if (e.what == what) {
                 return e;
@@ -141,40 +241,100 @@ protected:
     Renderer renderer{60000};
 };
 
-TEST_F(GameDrawTest, FrameDrawsListsAndBandsInTheFixedBackToFrontOrder) {
+TEST_F(GameDrawTest, FrameDrawsEverythingInTheFixedBackToFrontOrder) {
+    LoadedUiFonts fonts(&renderer);
+    ASSERT_TRUE(fonts.ok()) << "needs the generated packs";
+    // Something of every kind the frame draws: an Asteroid warning on the floor, effects in all five lists,
+    // a trinket with its underlay and COLLECT! marker, enemies of every band (layer 3 with a live beam),
+    // the ship protected and in a SUPERBEAM (ring and gauge), firing, a hint up, the end-of-run rings.
+    Asteroid* asteroid = new Asteroid(game, kNoSchedule, 0);
+    asteroid->entrySide = 0;
+    asteroid->position = {700.0f, -20.0f};
+    game->enemies.push_back(asteroid);
+    ASSERT_GT(asteroid->edgeWarning(), 0.0f);
     for (int layer : {6, 0, 4, 7, 3, 2}) {
-        addRecordingEnemy(layer)->underlay = layer == 4;
+        addRecordingEnemy(layer, 600.0f + 20.0f * float(layer), 450.0f)->underlay = layer == 4;
     }
-    addFx(game->fxHud, "hud");
-    addFx(game->fxHigh, "high");
-    addFx(game->fxGlow, "glow");
-    addFx(game->fxLowUnscaled, "lowUnscaled");
-    addFx(game->fxLow, "low");
-    game->trinkets.push_back(new RecordingTrinket(game, 300.0f, 300.0f));
+    RecordingEnemy* beamer = static_cast<RecordingEnemy*>(findLayer(3));
+    beamer->beam = Lightning(kCyan, false, 100.0f, 100.0f, 0.0f, 300.0f, 24.0f);
+    beamer->beam.update(0.05f);
+    game->enemyBeams.push_back({&beamer->beam, beamer});
+    addFx(game->fxHud, "hud", 5.0f);
+    addFx(game->fxHigh, "high", 5.0f);
+    addFx(game->fxGlow, "glow", 5.0f);
+    addFx(game->fxLowUnscaled, "lowUnscaled", 5.0f);
+    addFx(game->fxLow, "low", 5.0f);
+    RecordingTrinket* trinket = new RecordingTrinket(game, 300.0f, 300.0f);
+    trinket->required = true;
+    game->trinkets.push_back(trinket);
+    gSettings.showTrinketHelp = true;
+    Player& player = game->player;
+    player.hitTimer = 1.0f;
+    player.ship.hitFlash = 1.0f;
+    player.superbeamTimer = 2.0f;
+    player.firing = true;
+    player.beam = Lightning(kMagenta, true, player.position.x, player.position.y, 1.0f, 400.0f, 16.0f);
+    player.beam.update(0.05f);
+    ASSERT_GT(player.beam.length, 0.0f);
+    game->hints.hints.push_back({HintMove, true, false, 0.0f});
+    game->transition = TransitionKind::EndOfRun;
+    game->transitionTime = 7.6f;
 
-    drawFrame();
-    const std::vector<std::string> expected = {"low",   "lowUnscaled", "glow",  "underlay4", "body0",
-                                               "body2", "body3",       "high",  "trinket",   "body4",
-                                               "body6", "body7",       "hud"};
-    EXPECT_EQ(eventNames(), expected);
-    EXPECT_EQ(event("glow").blend, AdditiveBlend);
-    EXPECT_EQ(event("body7").blend, AdditiveBlend);
-    for (const char* alpha : {"low", "lowUnscaled", "underlay4", "body3", "high", "body6", "hud"}) {
-        EXPECT_EQ(event(alpha).blend, AlphaBlend) << alpha;
+    const std::vector<RecordedBatch> frame = drawFrame();
+    const Transform2D arena = event("low").transform;
+    const Transform2D hud = event("hud").transform;
+    const auto drawBeam = [this](Lightning& beam) {
+        beam.shown.draw(renderer, beam.x, beam.y, beam.angle, beam.length / beam.modelLength, 1.0f, 1.0f);
+    };
+    const std::vector<DrawnPart> parts = {
+        {"background", arena, [this] { game->background->draw(renderer); }},
+        {"asteroid warnings", arena, [this] { game->drawAsteroidWarnings(renderer, kNavy); }},
+        {"trinket underlay", arena, [&] { trinket->drawUnderlay(renderer); }},
+        {"ring and gauge", arena, [&] { player.drawEffects(renderer); }},
+        {"hints", arena, [this] { game->hints.draw(renderer); }},
+        {"enemy beam", arena, [&] { drawBeam(beamer->beam); }},
+        {"player beam", arena, [&] { drawBeam(player.beam); }},
+        {"collect marker", arena, [this] { game->drawTrinketMarkers(renderer); }},
+        {"ship", arena, [&] { player.draw(renderer); }},
+        {"end-of-run overlay", arena, [this] { game->drawEndOfRunOverlay(renderer); }},
+        {"hud widgets", hud, [this] { drawHud(renderer, hudAlpha(*game)); }},
+    };
+    std::vector<FrameItem> items;
+    for (const DrawEvent& e : gDrawEvents) {
+        items.push_back({e.what, e.at, e.blend});
     }
-    // The arena under the camera's view transform, the HUD effects in screen units inset by 8.
+    for (const DrawnPart& part : parts) {
+        items.push_back(findInFrame(frame, part));
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const FrameItem& a, const FrameItem& b) { return a.at < b.at; });
+    std::vector<std::string> order;
+    for (const FrameItem& item : items) {
+        order.push_back(item.what);
+    }
+    const std::vector<std::string> expected = {
+        "background", "asteroid warnings", "low",   "lowUnscaled", "glow",        "trinket underlay",
+        "underlay4",  "ring and gauge",    "body0", "body2",       "body3",       "hints",
+        "enemy beam", "player beam",       "high",  "trinket",     "collect marker", "body4",
+        "body6",      "body7",             "ship",  "end-of-run overlay", "hud",  "hud widgets"};
+    EXPECT_EQ(order, expected);
+    for (const FrameItem& item : items) {
+        const bool additive = item.what == "glow" || item.what == "enemy beam" || item.what == "player beam" ||
+                              item.what == "body7";
+        EXPECT_EQ(item.blend, additive ? AdditiveBlend : AlphaBlend) << item.what;
+    }
+    // The arena under the camera's view transform, the HUD effects in screen units inset by 8 and slid up
+    // by 9 as the end of run has faded the HUD out.
     const float zoom = game->effectiveZoom();
     const Vec2 p = game->cameraPosition();
     const Vec2 view = viewSizeAtZoom(zoom);
-    const Transform2D& arena = event("low").transform;
     EXPECT_FLOAT_EQ(arena.a, zoom);
     EXPECT_FLOAT_EQ(arena.d, zoom);
     EXPECT_NEAR(arena.tx, zoom * (view.x * 0.5f - p.x), 1e-3f);
     EXPECT_NEAR(arena.ty, zoom * (view.y * 0.5f + kHudBarHeight - p.y), 1e-3f);
-    const Transform2D& hud = event("hud").transform;
     EXPECT_FLOAT_EQ(hud.a, 1.0f);
     EXPECT_FLOAT_EQ(hud.tx, 8.0f);
-    EXPECT_FLOAT_EQ(hud.ty, 8.0f);
+    EXPECT_FLOAT_EQ(hud.ty, 8.0f - 9.0f);
     EXPECT_EQ(renderer.transforms.size(), 1u) << "every pushed transform is popped";
     EXPECT_EQ(renderer.blendMode, AlphaBlend);
 }

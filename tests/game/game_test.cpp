@@ -157,10 +157,19 @@ TEST_P(TimeScaleTest, ScaledStepFollowsHitStopAndSuperbeamStart) {
     float time0 = game->time;
     step(c.dt);
     EXPECT_NEAR(game->time - time0, c.expectedScale * c.dt, 1e-6f) << c.name;
-    EXPECT_NEAR(game->fxLow.clock, c.expectedScale * c.dt, 1e-6f) << c.name;
-    // The unscaled lists keep real time.
-    EXPECT_FLOAT_EQ(game->fxLowUnscaled.clock, c.dt) << c.name;
-    EXPECT_FLOAT_EQ(game->fxHud.clock, c.dt) << c.name;
+    // The three arena lists run on the scaled step; the unscaled arena list and the HUD keep real time.
+    const struct {
+        const char* list;
+        const FxList& fx;
+        bool scaled;
+    } lists[] = {{"low", game->fxLow, true},
+                 {"glow", game->fxGlow, true},
+                 {"high", game->fxHigh, true},
+                 {"low unscaled", game->fxLowUnscaled, false},
+                 {"hud", game->fxHud, false}};
+    for (const auto& l : lists) {
+        EXPECT_NEAR(l.fx.clock, l.scaled ? c.expectedScale * c.dt : c.dt, 1e-6f) << c.name << ", " << l.list;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

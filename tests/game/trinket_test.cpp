@@ -1,5 +1,5 @@
-// Trinkets: kinds, delayed placement, expiry, pickup by the game, the grow-in and shrink-out
-// scale, the colour cycle, the two shapes and the COLLECT! marker's layout.
+// Trinkets: kinds, delayed placement, where released ones land, expiry, pickup by the game, the grow-in
+// and shrink-out scale, the colour cycle, the two shapes and the COLLECT! marker's layout.
 #include "game/trinket.h"
 
 #include "app/app_state.h"
@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/game_mode.h"
 #include "game/palette.h"
+#include "game_test_support.h"
 #include "support/gl_context.h"
 #include "support/temp_font_pack.h"
 #include "text/ui_text.h"
@@ -133,6 +134,39 @@ TEST_F(TrinketTest, GamePicksUpTrinketsOnThePlayerButNotDelayedOnes) {
     }
     EXPECT_EQ(game.runStats.trinketsCollected, 4);
     EXPECT_EQ(game.cubeMarkersLeft, cubeMarkers - 1);
+}
+
+// Where released trinkets land.
+
+TEST_F(TrinketTest, ReleasedDiamondsLandBesideTheirCarrierAndCubesAnywhereFree) {
+    // A carrier of radius 16 far from the player, with a diamond, a cube and a diamond, in that order.
+    TestEnemy* carrier = new TestEnemy(&game, 0, 300.0f, 300.0f, 1, 32);
+    game.enemies.push_back(carrier);
+    Trinket* nearA = new Trinket(&game, TrinketKind::Diamond);
+    Trinket* cube = new Trinket(&game, TrinketKind::Cube);
+    Trinket* nearB = new Trinket(&game, TrinketKind::Diamond);
+    for (Trinket* trinket : {nearA, cube, nearB}) {
+        carrier->addTrinket(trinket);
+    }
+    // Diamond A: the inner radius 1.5 x 16 at angle 0. The cube: the far corner of the spawn area, over
+    // 360 from any enemy, so refused while a spot near an enemy is wanted (20 tests) and taken at the 21st.
+    // Diamond B: the outer radius 3 x 16 at half a turn.
+    std::vector<int> draws = {0, 0};
+    for (int test = 0; test < 21; ++test) {
+        draws.insert(draws.end(), {32767, 32767});
+    }
+    draws.insert(draws.end(), {32767, 16384});
+    seedRandom(77);
+    scriptRandomValues(draws);
+    carrier->alive = false;
+    updateEntities(game.enemies, 0.0f);
+
+    ASSERT_EQ(game.trinkets.size(), 3u);
+    EXPECT_EQ(game.trinkets[0]->position, (Vec2{324.0f, 300.0f}));
+    EXPECT_EQ(game.trinkets[1]->position, (Vec2{1392.0f, 752.0f}));
+    const float half = 16384.0f / 32767.0f * kTwoPi;
+    EXPECT_NEAR(game.trinkets[2]->position.x, 300.0f + 48.0f * std::cos(half), 1e-3f);
+    EXPECT_NEAR(game.trinkets[2]->position.y, 300.0f + 48.0f * std::sin(half), 1e-3f);
 }
 
 struct ScaleCase {

@@ -1,10 +1,14 @@
-// Effects framework: easing curves, tweened tracks, and the effect list's clock, drawing and expiry.
+// Effects framework: easing curves, tweened tracks, the effect list's clock, drawing and expiry, and
+// which clock each of the game's five lists runs on through its step.
 #include "game/effects/fx.h"
 
 #include "engine/renderer.h"
+#include "game/game.h"
+#include "game/game_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -280,27 +284,72 @@ TEST(FxList, SeveralExpiriesInOnePassRevisitTheMovedSlot) {
     EXPECT_EQ(static_cast<RecordingFx*>(f.list.items[1])->id, 1);
 }
 
-TEST(FxList, ListsKeepTheirOwnClocks) {
-    // A hit-stop at time scale 0: the scaled list freezes, the unscaled one goes on.
-    ListFixture scaled;
-    ListFixture unscaled;
-    scaled.add(1, 0.0f, 1.0f);
-    unscaled.add(1, 0.0f, 1.0f);
-    const float timeScale = 0.0f;
+TEST(FxList, WithoutUpdatesAnEffectStaysAtItsLastProgress) {
+    ListFixture f;
+    f.add(1, 0.0f, 1.0f);
     for (int step = 0; step < 3; ++step) {
-        const float dt = 0.125f;
-        unscaled.list.update(dt);
-        scaled.list.update(dt * timeScale);
+        f.list.update(0.125f);
     }
-    scaled.drawnIds();
-    unscaled.drawnIds();
-    ASSERT_EQ(scaled.draws.size(), 1u);
-    ASSERT_EQ(unscaled.draws.size(), 1u);
-    EXPECT_EQ(scaled.draws[0].t, 0.0f);
-    EXPECT_EQ(unscaled.draws[0].t, 0.375f);
-    // Without updates the effect stays frozen at its last progress and is still drawn.
-    unscaled.drawnIds();
-    EXPECT_EQ(unscaled.draws[0].t, 0.375f);
+    for (int draw = 0; draw < 2; ++draw) {
+        ASSERT_EQ(f.drawnIds(), (std::vector<int>{1}));
+        EXPECT_EQ(f.draws[0].t, 0.375f);
+    }
+}
+
+namespace {
+
+class FxClocksInTheGameStep : public GameFixture {};
+
+} // namespace
+
+TEST_F(FxClocksInTheGameStep, ArenaListsFollowTheTimeScaleWhileTheUnscaledListAndTheHudKeepRealTime) {
+    struct Case {
+        const char* name;
+        float hitStop;
+        float superbeamStart;
+        float scaledTime;   // of the four steps of 1/8 s
+    };
+    // A fresh hit lets 1/8, 2/8, 3/8 and 4/8 of the steps through; a SUPERBEAM start freezes the first
+    // three steps and lets the fourth through whole.
+    const Case cases[] = {{"no slow-down", 0.0f, 0.0f, 0.5f},
+                          {"just hit", 1.0f, 0.0f, 0.15625f},
+                          {"superbeam start", 0.0f, 1.0f, 0.125f}};
+    std::vector<DrawRecord> draws;
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->player.hitStop = c.hitStop;
+        game->player.superbeamStart = c.superbeamStart;
+        struct Watched {
+            const char* list;
+            FxList* fx;
+            bool scaled;
+            int id;
+        } watched[] = {{"low", &game->fxLow, true, 0},
+                       {"glow", &game->fxGlow, true, 0},
+                       {"high", &game->fxHigh, true, 0},
+                       {"low unscaled", &game->fxLowUnscaled, false, 0},
+                       {"hud", &game->fxHud, false, 0}};
+        for (Watched& w : watched) {
+            w.id = ++id;
+            RecordingFx* fx = new RecordingFx(w.id, &draws, nullptr);
+            fx->start = w.fx->clock;
+            fx->duration = 1.0f;
+            w.fx->items.push_back(fx);
+        }
+        for (int step = 0; step < 4; ++step) {
+            game->update(0.125f, PlayerControls());
+        }
+        Renderer renderer(0);
+        for (const Watched& w : watched) {
+            draws.clear();
+            w.fx->draw(renderer);
+            const auto seen = std::find_if(draws.begin(), draws.end(),
+                                           [&](const DrawRecord& d) { return d.id == w.id; });
+            ASSERT_NE(seen, draws.end()) << w.list;
+            EXPECT_EQ(seen->t, w.scaled ? c.scaledTime : 0.5f) << w.list;
+        }
+    }
 }
 
 TEST(FxList, ZeroDurationEffectShowsItsEndOnceAndGoes) {

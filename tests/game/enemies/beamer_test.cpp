@@ -1,5 +1,6 @@
 // The Beamer: its first wander by count, the bounded wander target, keeping its distance, the
-// wander-aim-charge-recoil cycle and its one bullet, the recoil, the warning lines and its body.
+// wander-aim-charge-recoil cycle and its one bullet, the charge streaks on the game clock, the recoil,
+// the warning lines and its body.
 #include "game/enemies/beamer.h"
 
 #include "engine/random.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -234,6 +236,31 @@ TEST_F(BeamerTest, CycleFiresOneBulletAtTheAngleTakenWhenTheChargeBegan) {
             EXPECT_EQ(beamer->stateTime, 0.0f);
         }
     }
+}
+
+// Charge streaks.
+
+TEST_F(BeamerTest, ChargeThrowsThreeStreaksAtEachTwentiethOfASecondOfGameTime) {
+    Beamer* beamer = addBeamer(400.0f, 400.0f);
+    game.player.position = {800.0f, 400.0f};
+    beamer->state = BeamerState::Charge;
+    beamer->stateTime = 0.0f;
+    // Steps of 1/32 s from game time 0.01: the clock enters a new 0.05-s tick in these steps of the
+    // 16-step charge (the 16th fires), and never in the recoil after it.
+    const std::vector<int> tickSteps = {1, 2, 3, 5, 7, 8, 10, 11, 13, 15, 16};
+    const float dt = 1.0f / 32.0f;
+    game.time = 0.01f;
+    for (int step = 1; step <= 24; ++step) {
+        const std::size_t glow = game.fxGlow.items.size();
+        const std::size_t low = game.fxLow.items.size();
+        game.time += dt;
+        beamer->update(dt);
+        const bool ticks = std::find(tickSteps.begin(), tickSteps.end(), step) != tickSteps.end();
+        EXPECT_EQ(game.fxGlow.items.size() - glow, ticks ? 1u : 0u) << "step " << step;
+        EXPECT_EQ(game.fxLow.items.size() - low, ticks ? 2u : 0u) << "step " << step;
+    }
+    EXPECT_EQ(beamer->state, BeamerState::Recoil);
+    EXPECT_EQ(game.pendingSpawns.size(), 1u);
 }
 
 TEST_F(BeamerTest, StandsStillWhileAimingAndCharging) {

@@ -1,11 +1,12 @@
 // The Missile and its emitter: set-up, volleys and the field cap, the stock and where missiles go back
-// to it, the trinkets they ferry, the emitter's finish, the homing course and the bodies.
+// to it, the trinkets they ferry, the emitter's finish and its debris, the homing course and the bodies.
 #include "game/enemies/missile.h"
 #include "game/enemies/missile_emitter.h"
 
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "game/background_scene.h"
+#include "game/effects/fx_classes.h"
 #include "game/game.h"
 #include "game/game_test_support.h"
 #include "game/missile_recall.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -263,6 +265,45 @@ TEST_F(MissileTest, EmptyEmitterBurstsWithoutScoreOnceItsMissilesAreGone) {
         emitter->alive = false;
         updateEntities(game->enemies, 0.0f);
     }
+}
+
+// The finishing burst.
+
+// The kinds of a list's effects in order: T triangle, S sprite, M morphing shard, F flash, R ring.
+std::string effectKinds(const FxList& list) {
+    std::string kinds;
+    for (const FX* fx : list.items) {
+        if (dynamic_cast<const FxTriangle*>(fx) != nullptr) {
+            kinds += 'T';
+        } else if (dynamic_cast<const FxSprite*>(fx) != nullptr) {
+            kinds += 'S';
+        } else if (dynamic_cast<const FxMorphTriangle*>(fx) != nullptr) {
+            kinds += 'M';
+        } else if (dynamic_cast<const FxModel*>(fx) != nullptr) {
+            kinds += 'F';
+        } else if (dynamic_cast<const FxHollowPolygon*>(fx) != nullptr) {
+            kinds += 'R';
+        } else {
+            kinds += '?';
+        }
+    }
+    return kinds;
+}
+
+TEST_F(MissileTest, AFinishingEmitterThrowsThreeLotsOfDebrisThenExplodesLarge) {
+    MissileEmitter* emitter = addEmitter();
+    emitter->stock = 0;
+    for (int i = 0; i < 6; ++i) {
+        emitter->update(0.125f);
+    }
+    EXPECT_EQ(effectKinds(game->fxLow), "");
+    EXPECT_EQ(effectKinds(game->fxGlow), "");
+    emitter->update(0.125f);
+    ASSERT_FALSE(emitter->alive);
+    // Each lot of Large debris has seven pieces, the first three triangles, the even ones low and the odd
+    // ones glowing; then the explosion: twelve shards low, the flash and three rings glowing.
+    EXPECT_EQ(effectKinds(game->fxLow), "TTSS" "TTSS" "TTSS" + std::string(12, 'M'));
+    EXPECT_EQ(effectKinds(game->fxGlow), "TSS" "TSS" "TSS" "F" "RRR");
 }
 
 TEST_F(MissileTest, ExpiringReturnsToStockExceptInEndless) {

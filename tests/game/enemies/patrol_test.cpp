@@ -1,10 +1,11 @@
-// Patrols and their stations: placement and running direction, launching and reversal, running round
-// the box and turning at its corners, removal with the station, and drawing.
+// Patrols and their stations: placement and running direction, launching with its mark and reversal,
+// running round the box and turning at its corners, removal with the station, and drawing.
 #include "game/enemies/patrol.h"
 #include "game/enemies/patrol_station.h"
 
 #include "engine/random.h"
 #include "engine/renderer.h"
+#include "game/effects/fx_classes.h"
 #include "game/game.h"
 #include "game/game_mode.h"
 #include "game/palette.h"
@@ -252,6 +253,34 @@ TEST_F(PatrolTest, LaunchedPatrolsWaitPendingInAlternatingColours) {
     EXPECT_EQ(firstOut->position, station->position);
     EXPECT_EQ(firstOut->spawnTimer, 1.5f);
     EXPECT_EQ(firstOut->station, station);
+}
+
+// Launch marks.
+
+TEST_F(PatrolTest, EachLaunchLeavesOneMarkOnThePatrolInItsColourAndAFullStationNone) {
+    PatrolStation* station = addStation({300.0f, 200.0f, 400.0f, 300.0f}, 1);
+    const float dt = 1.0f / 30.0f;
+    // Launches come every 0.2 s until twelve are out, then none while the twelve (never updated here)
+    // are still arriving.
+    for (int step = 0; step < 100; ++step) {
+        game.enemies.insert(game.enemies.end(), game.pendingSpawns.begin(), game.pendingSpawns.end());
+        game.pendingSpawns.clear();
+        const std::size_t marks = game.fxLow.items.size();
+        station->update(dt);
+        const std::size_t launched = game.pendingSpawns.size();
+        ASSERT_EQ(game.fxLow.items.size() - marks, launched) << "step " << step;
+        if (launched == 1) {
+            const FX* mark = game.fxLow.items.back();
+            const Enemy* patrol = game.pendingSpawns.back();
+            EXPECT_NE(dynamic_cast<const FxSpawnPatrol*>(mark), nullptr);
+            EXPECT_EQ(mark->x, patrol->position.x);
+            EXPECT_EQ(mark->y, patrol->position.y);
+            EXPECT_EQ(mark->color, withAlpha(patrol->colour, 192));
+        }
+    }
+    EXPECT_EQ(game.enemies.size() + game.pendingSpawns.size(), 1u + 12u);
+    EXPECT_EQ(game.fxLow.items.size(), 12u);
+    EXPECT_TRUE(game.fxGlow.items.empty());
 }
 
 TEST_F(PatrolTest, ArrivingStationLaunchesNothing) {

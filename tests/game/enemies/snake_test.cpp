@@ -308,12 +308,19 @@ TEST_F(SnakeTest, AChainDownToThreeDiesWholeAtTheHeadsNextStep) {
         game.killEnemy(chain[i], true);
     }
     stepEnemies();
-    // The removals went in this step; the head kills the rest at its next update.
-    EXPECT_TRUE(game.enemies.empty() || head->chainLength() == 3);
-    stepEnemies();
+    // The removals went in this step, after the head had seen the whole chain: three are left.
+    ASSERT_EQ(game.enemies.size(), 3u);
+    EXPECT_TRUE(head->alive);
+    EXPECT_EQ(head->chainLength(), 3);
+    const std::size_t pulls = game.attractors.size();
+    // The head's next update kills the rest: two Small explosions and the last Large.
     stepEnemies();
     EXPECT_TRUE(game.enemies.empty());
     EXPECT_TRUE(game.pendingSpawns.empty());
+    ASSERT_EQ(game.attractors.size(), pulls + 3);
+    EXPECT_EQ(game.attractors[pulls].strength, 8.0f);
+    EXPECT_EQ(game.attractors[pulls + 1].strength, 8.0f);
+    EXPECT_EQ(game.attractors[pulls + 2].strength, 25.0f);
 }
 
 TEST_F(SnakeTest, OnlyASegmentWithoutNeighboursScores) {

@@ -1,5 +1,5 @@
 // The Tadpole: its set-up, the phase machine, dart targets and speeds, the splits and who inherits the
-// trinkets, the scatter of its neighbours and its body.
+// trinkets, the scatter of its neighbours, its dart trails and burst debris, and its body.
 #include "game/enemies/tadpole.h"
 
 #include "engine/random.h"
@@ -463,7 +463,7 @@ TEST_F(TadpoleTest, ScatterAimsBetweenThePlayerAndAPointAwayFromTheDead) {
     Tadpole* dead = addTadpole(400.0f, 400.0f);
     Tadpole* other = addTadpole(500.0f, 400.0f);
     game.player.position = {900.0f, 600.0f};
-    // Phase length, then the horizontal draw before the vertical one.
+    // Phase length, then the vertical draw before the horizontal one.
     script({32767, 32767, 0});
     other->scatterFrom(dead);
     EXPECT_EQ(other->dartKind, TadpoleDart::Dart);
@@ -477,6 +477,72 @@ TEST_F(TadpoleTest, ScatterAimsBetweenThePlayerAndAPointAwayFromTheDead) {
     EXPECT_NEAR(other->target.y, 548.0f, 1e-3f);
     EXPECT_NEAR(other->heading, std::atan2(148.0f, 222.0f), 1e-5f);
     EXPECT_EQ(other->velocity, (Vec2{0.0f, 0.0f}));
+}
+
+// Dart trails and the burst.
+
+// Whether the first sprite of the five-sprite trail at index first leads off along the tadpole's heading.
+::testing::AssertionResult trailLeadsOff(const FxList& list, std::size_t first, const Tadpole& tadpole) {
+    const FX* lead = list.items[first];
+    const Vec2 expected = tadpole.position + Vec2{std::cos(tadpole.heading), std::sin(tadpole.heading)} * 24.0f;
+    if (std::fabs(lead->x - expected.x) > 1e-3f || std::fabs(lead->y - expected.y) > 1e-3f) {
+        return ::testing::AssertionFailure() << "trail at (" << lead->x << ", " << lead->y << "), heading points to ("
+                                             << expected.x << ", " << expected.y << ")";
+    }
+    if (lead->color.g != tadpole.generationColour().g) {
+        return ::testing::AssertionFailure() << "not in the generation colour";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(TadpoleTest, EachRestLeavesOneTrailOfFiveAlongTheNewHeadingAndDartsLeaveNone) {
+    Tadpole* tadpole = addTadpole(400.0f, 400.0f, 0);
+    int rests = 0;
+    for (int step = 0; step < 90; ++step) {
+        const TadpoleDart before = tadpole->dartKind;
+        const std::size_t low = game.fxLow.items.size();
+        tadpole->update(1.0f / 30.0f);
+        const bool restStarts = tadpole->dartKind == TadpoleDart::Rest && before != TadpoleDart::Rest;
+        ASSERT_EQ(game.fxLow.items.size() - low, restStarts ? 5u : 0u) << "step " << step;
+        if (restStarts) {
+            ++rests;
+            EXPECT_TRUE(trailLeadsOff(game.fxLow, low, *tadpole)) << "step " << step;
+        }
+    }
+    EXPECT_TRUE(game.fxGlow.items.empty());
+    EXPECT_GE(rests, 3) << "three seconds hold several darts";
+}
+
+TEST_F(TadpoleTest, ABurstThrowsFiveDebrisPiecesAndEachChildLeavesATrail) {
+    Tadpole* tadpole = addTadpole(400.0f, 400.0f, 1);
+    tadpole->dartKind = TadpoleDart::Swell;
+    tadpole->dartTimer = 0.01f;
+    tadpole->update(0.02f);
+    // Small debris of five: pieces 0, 2 and 4 low, 1 and 3 glowing; the swell's end starts no trail.
+    EXPECT_EQ(game.fxLow.items.size(), 3u);
+    EXPECT_EQ(game.fxGlow.items.size(), 2u);
+    settle();
+    ASSERT_EQ(game.pendingSpawns.size(), 2u);
+    ASSERT_EQ(game.fxLow.items.size(), 3u + 2u * 5u);
+    EXPECT_EQ(game.fxGlow.items.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Tadpole* child = static_cast<const Tadpole*>(game.pendingSpawns[i]);
+        EXPECT_TRUE(trailLeadsOff(game.fxLow, 3 + 5 * i, *child)) << "child " << i;
+    }
+}
+
+TEST_F(TadpoleTest, AScatteredNeighbourLeavesOneTrail) {
+    Tadpole* dead = addTadpole(400.0f, 400.0f, 0);
+    Tadpole* other = addTadpole(500.0f, 400.0f, 0);
+    other->dartKind = TadpoleDart::Rest;
+    other->dartTimer = 0.1f;
+    dead->alive = false;
+    script({1, 0, 0, 0});   // odd: it scatters
+    dead->onRemoved();
+    ASSERT_EQ(other->dartKind, TadpoleDart::Dart);
+    ASSERT_EQ(game.fxLow.items.size(), 5u);
+    EXPECT_TRUE(trailLeadsOff(game.fxLow, 0, *other));
+    EXPECT_TRUE(game.fxGlow.items.empty());
 }
 
 TEST_F(TadpoleTest, TrinketsDroppedOnlyAtTheirGeneration) {
