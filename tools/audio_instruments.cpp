@@ -86,7 +86,7 @@ const DrumKit kKits[] = {
      {0.04f, 8500.0f, 0.3f}},
     // Hard drive: distorted kick, noisy snare, sizzling hats.
     {{58.0f, 200.0f, 0.01f, 0.12f, 0.55f, 2.2f, 0.28f}, {230.0f, 6000.0f, 0.7f, 0.12f, 0.3f, 0.25f}, 2400.0f,
-     {0.03f, 7000.0f, 0.5f}},
+     {0.03f, 6000.0f, 0.5f}},
 };
 constexpr int kKitCount = int(sizeof(kKits) / sizeof(kKits[0]));
 
@@ -428,7 +428,7 @@ void renderChipLead(const NoteEvent& note, float* out, int count, float held) {
     Oscillator pulse;
     Oscillator square;
     SvFilter filter;
-    filter.setup(cappedCutoff(hz * 4.0f + 1500.0f + 2000.0f * note.brightness), 0.8f);
+    filter.setup(cappedCutoff(hz * 3.0f + 800.0f + 1200.0f * note.brightness), 0.8f);
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
         const float bend = vibrato(t, 22.0f, 7.0f);

@@ -72,9 +72,10 @@ const Groove kGrooves[] = {
     // Breakbeat: kicks on one and the and of three, a busy snare, ridden eighths.
     {"X.X.......XX....", "....X.......X...", Instrument::Snare, ".......o.o.....o", "X.x.X.xoX.x.X.xo",
      "......X.......X.", "..x...x...x...x.", "R..rO.R...Rf.O.."},
-    // Driving: four on the floor with a pushed ghost kick, sixteenth hats, a sixteenth acid bass.
-    {"X...X...X...X.o.", "....X.......X...", Instrument::Clap, "...o..X....o..X.", "XxxxXxxxXxxxXxxx",
-     "..X...X...X...X.", "xXxXxXxXxXxXxXxX", "RrOrRrFrRrOrRrTr"},
+    // Gallop: four on the floor with an open hat on the sixteenth before each beat, sixteenth
+    // hats and a sixteenth acid bass.
+    {"X...X...X...X...", "....X.......X...", Instrument::Clap, ".......o.......o", "xXxXxXxXxXxXxXxX",
+     "...X...X...X...X", "xXxXxXxXxXxXxXxX", "RrOrRrFrRrOrRrTr"},
 };
 constexpr int kGrooveCount = int(sizeof(kGrooves) / sizeof(kGrooves[0]));
 
@@ -376,17 +377,17 @@ std::vector<TrackPlan> buildPlans() {
                  phrase(0, 4, true, 2, 0, 3), phrase(7, 4, true, 1, 1, 9)}};
     // Endless: 120 s, a new phrase every 15 s, rising; each has one breakdown phrase.
     // Tresillo: dry electro kit, acid bass, a chip square lead.
-    plans[4] = {"track_04", 52, withLevels(style(3, 3, 3, 1, 3, 31, 2), 1.1f, 0.35f, 1.6f, 1.0f, 0.9f, 0.8f),
+    plans[4] = {"track_04", 52, withLevels(style(3, 3, 3, 1, 3, 31, 2), 1.1f, 0.3f, 1.6f, 1.0f, 0.9f, 0.8f),
                 {phrase(0, 3, false, 2, 0, 0), phrase(1, 4, true, 2, 1, 4), phrase(3, 4, true, 2, 2, 6),
                  phrase(5, 2, true, 1, 3, 0), phrase(6, 4, true, 2, 4, 2), phrase(2, 5, true, 2, 1, 8),
                  phrase(4, 5, true, 1, 0, 5), phrase(3, 5, true, 2, 2, 9)}};
     // Breakbeat: a busy snare, bright square arpeggio, supersaw lead.
-    plans[5] = {"track_05", 57, withLevels(style(4, 4, 4, 2, 4, 33, 1), 1.1f, 0.8f, 1.2f, 0.9f, 1.6f, 1.4f),
+    plans[5] = {"track_05", 57, withLevels(style(4, 4, 4, 2, 4, 33, 1), 1.1f, 0.65f, 1.2f, 0.9f, 2.0f, 1.4f),
                 {phrase(3, 4, false, 2, 3, 0), phrase(0, 5, true, 2, 2, 1), phrase(7, 5, true, 2, 4, 3),
                  phrase(1, 3, true, 1, 1, 0), phrase(6, 5, true, 2, 0, 7), phrase(5, 5, true, 1, 3, 2),
                  phrase(3, 6, true, 2, 2, 5), phrase(0, 6, true, 1, 4, 6)}};
     // Driving: hard kit, sixteenth acid bass, the lead an octave up.
-    plans[6] = {"track_06", 64, withLevels(style(5, 5, 5, 2, 5, 38, 1), 1.1f, 1.8f, 0.9f, 1.3f, 0.5f, 1.2f),
+    plans[6] = {"track_06", 64, withLevels(style(5, 5, 5, 2, 5, 38, 1), 1.1f, 1.8f, 1.1f, 1.3f, 0.3f, 1.2f),
                 {phrase(1, 5, false, 2, 1, 0), phrase(3, 5, true, 2, 0, 9), phrase(4, 6, true, 2, 2, 4),
                  phrase(0, 3, true, 1, 3, 8), phrase(7, 5, true, 2, 4, 0), phrase(6, 6, true, 2, 1, 2),
                  phrase(3, 6, true, 1, 0, 7), phrase(5, 6, true, 2, 3, 3)}};
