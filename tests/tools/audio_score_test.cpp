@@ -76,13 +76,14 @@ TEST(MusicScore, EveryPitchedNoteBelongsToTheTracksNaturalMinorKey) {
 
 TEST(MusicScore, ThePitchedCuesAreInKeyOverEveryGameplayTrack) {
     // MIDI notes of the pitched cues: the ten pickup chimes, combo_up, superbeam_ready and
-    // wave_complete (A C E arpeggios, the held chord and its chime), and the beam hums' pitches
-    // (A from 55/110/220 Hz, E from 165 Hz, G from 49/98/196 Hz).
+    // wave_complete (A C E arpeggios, the held chord and its chime), and the hums of the player's
+    // beam and the SUPERBEAM (A at 55/110/220 Hz, E at 82 Hz). The border beam's wailing semitone
+    // pair is an alarm meant to clash, so it is not among them.
     const int cueNotes[] = {76, 79, 81, 84, 86, 88, 91, 93, 96, 98,  // pickups E5 .. D7
                             69, 72, 76, 81,                          // combo_up
                             81, 84, 88, 93, 100,                     // superbeam_ready
                             69, 72, 76, 81, 84, 88, 57, 64, 71, 93,  // wave_complete
-                            45, 52, 43};                             // beam hums
+                            33, 45, 57, 40};                         // beam hums
     const std::vector<TrackPlan>& plans = musicTrackPlans();
     for (std::size_t track = 1; track < plans.size(); ++track) {
         SCOPED_TRACE(plans[track].fileName);
