@@ -2,29 +2,29 @@
 #include "tools/audio_harmony.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr int kMinorScale[7] = {0, 2, 3, 5, 7, 8, 10};
 
-// i, ii°, III, iv, v, VI, VII as degrees 0..6; V (raised third) marked.
-constexpr Chord kI{0, false};
-constexpr Chord kIII{2, false};
-constexpr Chord kIv{3, false};
-constexpr Chord kV{4, true};
-constexpr Chord kVminor{4, false};
-constexpr Chord kVI{5, false};
-constexpr Chord kVII{6, false};
+// i, III, iv, v, VI, VII as degrees of the natural minor.
+constexpr Chord kI{0};
+constexpr Chord kIII{2};
+constexpr Chord kIv{3};
+constexpr Chord kV{4};
+constexpr Chord kVI{5};
+constexpr Chord kVII{6};
 
 const Progression kProgressions[] = {
     {{kI, kVI, kIII, kVII}},      // Am F C G
     {{kI, kIv, kVII, kIII}},      // Am Dm G C
     {{kVI, kVII, kI, kI}},        // F G Am Am
-    {{kI, kVII, kVI, kV}},        // Am G F E: the falling line into the dominant
+    {{kI, kVII, kVI, kV}},        // Am G F Em: the falling line onto the minor dominant
     {{kIv, kVI, kVII, kI}},       // Dm F G Am
     {{kI, kIII, kVII, kIv}},      // Am C G Dm
     {{kVI, kIv, kI, kVII}},       // F Dm Am G
-    {{kI, kVminor, kVI, kVII}},   // Am Em F G
+    {{kI, kV, kVI, kVII}},        // Am Em F G
 };
 
 int floorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
@@ -38,19 +38,20 @@ const Progression& progressionAt(int index) {
     return kProgressions[((index % count) + count) % count];
 }
 
-int scaleSemitones(int degree, bool harmonic) {
+int scaleSemitones(int degree) {
     const int octave = floorDiv(degree, 7);
-    const int step = degree - octave * 7;
-    const int raise = harmonic && step == 6 ? 1 : 0;
-    return octave * 12 + kMinorScale[step] + raise;
+    return octave * 12 + kMinorScale[degree - octave * 7];
+}
+
+bool isInMinorScale(int semitonesAboveTonic) {
+    const int pitchClass = ((semitonesAboveTonic % 12) + 12) % 12;
+    return std::find(std::begin(kMinorScale), std::end(kMinorScale), pitchClass) != std::end(kMinorScale);
 }
 
 std::vector<int> chordDegrees(const Chord& chord) { return {chord.degree, chord.degree + 2, chord.degree + 4}; }
 
 int chordToneNote(int keyRoot, const Chord& chord, int toneIndex, int octaveShift) {
-    const int degree = chord.degree + 2 * toneIndex;
-    const bool raise = chord.raisedThird && toneIndex == 1;
-    return keyRoot + scaleSemitones(degree, raise) + 12 * octaveShift;
+    return keyRoot + scaleSemitones(chord.degree + 2 * toneIndex) + 12 * octaveShift;
 }
 
 bool isChordDegree(const Chord& chord, int degree) {

@@ -3,11 +3,10 @@
 
 #include <vector>
 
-// A triad on a degree of the natural minor scale (0 tonic .. 6); the dominant may take the
-// raised third of the harmonic minor.
+// A triad on a degree of the natural minor scale (0 tonic .. 6). No harmonic-minor dominant:
+// every note stays in the natural minor, where the game's pitched cues sound in key.
 struct Chord {
     int degree = 0;
-    bool raisedThird = false;
 };
 
 constexpr int kChordsPerProgression = 4;
@@ -19,12 +18,13 @@ struct Progression {
 int progressionCount();
 const Progression& progressionAt(int index);
 
-// Semitones above the tonic of a scale degree; any integer, octaves wrap. With `harmonic` the
-// seventh degree is raised (the leading tone under a major dominant).
-int scaleSemitones(int degree, bool harmonic = false);
+// Semitones above the tonic of a scale degree; any integer, octaves wrap.
+int scaleSemitones(int degree);
+// True when the pitch class (semitones above the tonic, any octave) is in the natural minor.
+bool isInMinorScale(int semitonesAboveTonic);
 // Scale degrees of the chord's root, third and fifth (root first, unwrapped).
 std::vector<int> chordDegrees(const Chord& chord);
-// MIDI note of a chord tone: the root and fifth from the minor scale, the third raised when asked.
+// MIDI note of a chord tone (0 root, 1 third, 2 fifth, 3 seventh).
 int chordToneNote(int keyRoot, const Chord& chord, int toneIndex, int octaveShift);
 // True when the scale degree (any octave) is one of the chord's tones.
 bool isChordDegree(const Chord& chord, int degree);

@@ -35,17 +35,76 @@ float gateEnvelope(float t, float held, float attack, float release) {
     return rise * std::exp(-(t - held) / release) * std::max(0.0f, 1.0f - (t - held) / (kReleaseSpan * release));
 }
 
+// The drum sounds of one kit.
+struct KickShape {
+    float tailHz;    // where the pitch settles
+    float sweepHz;   // how far above it the hit starts
+    float sweepTime; // seconds
+    float decay;     // body decay, seconds
+    float click;
+    float drive;
+    float length;
+};
+
+struct SnareShape {
+    float toneHz;
+    float noiseHz;
+    float noiseQ;
+    float noiseDecay;
+    float toneMix;
+    float length;
+};
+
+struct HatShape {
+    float closedDecay;
+    float highPassHz;
+    float metal;
+};
+
+struct DrumKit {
+    KickShape kick;
+    SnareShape snare;
+    float clapHz;
+    HatShape hat;
+};
+
+const DrumKit kKits[] = {
+    // Classic house: round kick, clap-like snare, medium hats.
+    {{50.0f, 110.0f, 0.018f, 0.2f, 0.25f, 1.25f, 0.4f}, {160.0f, 3200.0f, 0.8f, 0.11f, 0.6f, 0.3f}, 1300.0f,
+     {0.035f, 7500.0f, 0.4f}},
+    // Crisp two-step: short tight kick, bright snare, airy hats.
+    {{58.0f, 140.0f, 0.012f, 0.11f, 0.45f, 1.6f, 0.25f}, {210.0f, 5200.0f, 0.7f, 0.07f, 0.35f, 0.22f}, 1900.0f,
+     {0.025f, 9000.0f, 0.2f}},
+    // Deep half time: long boom, big fat snare, darker metal hats.
+    {{48.0f, 95.0f, 0.03f, 0.3f, 0.15f, 1.1f, 0.55f}, {150.0f, 2200.0f, 0.6f, 0.24f, 0.7f, 0.5f}, 1000.0f,
+     {0.05f, 6000.0f, 0.6f}},
+    // Dry electro: clicky kick, rim-shot snare, tiny metallic hats.
+    {{56.0f, 170.0f, 0.01f, 0.17f, 0.5f, 2.2f, 0.32f}, {420.0f, 4000.0f, 1.5f, 0.04f, 0.8f, 0.14f}, 2200.0f,
+     {0.02f, 8000.0f, 0.7f}},
+    // Breaks: punchy kick, cracking snare, bright open hats.
+    {{60.0f, 150.0f, 0.015f, 0.15f, 0.4f, 1.8f, 0.3f}, {190.0f, 3800.0f, 0.9f, 0.15f, 0.45f, 0.3f}, 1600.0f,
+     {0.04f, 8500.0f, 0.3f}},
+    // Hard drive: distorted kick, noisy snare, sizzling hats.
+    {{58.0f, 200.0f, 0.01f, 0.12f, 0.55f, 2.2f, 0.28f}, {230.0f, 6000.0f, 0.7f, 0.12f, 0.3f, 0.25f}, 2400.0f,
+     {0.03f, 6000.0f, 0.5f}},
+};
+constexpr int kKitCount = int(sizeof(kKits) / sizeof(kKits[0]));
+
+const DrumKit& kitOf(const NoteEvent& note) { return kKits[((note.patch % kKitCount) + kKitCount) % kKitCount]; }
+
 void renderKick(const NoteEvent& note, float* out, int room) {
-    const int count = samplesWithin(0.45, room);
+    const KickShape& shape = kitOf(note).kick;
+    const int count = samplesWithin(shape.length, room);
+    const float norm = 1.0f / std::tanh(shape.drive);
     double phase = 0.0;
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
-        const float hz = 47.0f + 110.0f * std::exp(-t / 0.018f) + 300.0f * std::exp(-t / 0.003f);
+        const float hz = shape.tailHz + shape.sweepHz * std::exp(-t / shape.sweepTime) + 300.0f * std::exp(-t / 0.003f);
         phase += double(hz) / kAudioSampleRate;
-        const float body = std::sin(kTwoPi * float(phase - std::floor(phase))) * std::exp(-t / 0.26f);
-        const float click = noiseSample(std::uint32_t(i) + 40000u) * std::exp(-t / 0.0015f) * 0.25f;
+        const float body = std::sin(kTwoPi * float(phase - std::floor(phase))) * std::exp(-t / shape.decay);
+        const float click = noiseSample(std::uint32_t(i) + 40000u) * std::exp(-t / 0.0015f) * shape.click;
         const float fadeOut = std::min(1.0f, float(count - i) / 400.0f);
-        out[i] += note.velocity * fadeOut * std::tanh(1.25f * (body + click));
+        out[i] += note.velocity * fadeOut * norm * 0.8f * std::tanh(shape.drive * (body + click));
     }
 }
 
@@ -80,18 +139,20 @@ void renderCymbal(const NoteEvent& note, float* out, int room, float decay, floa
 }
 
 void renderSnare(const NoteEvent& note, float* out, int room) {
-    const int count = samplesWithin(0.3, room);
+    const SnareShape& shape = kitOf(note).snare;
+    const int count = samplesWithin(shape.length, room);
     const std::uint32_t seed = noiseSeed(note);
     SvFilter band;
-    band.setup(3200.0f, 0.8f);
+    band.setup(shape.noiseHz, shape.noiseQ);
     double phase = 0.0;
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
-        phase += double(160.0f + 60.0f * std::exp(-t / 0.02f)) / kAudioSampleRate;
+        phase += double(shape.toneHz + 60.0f * std::exp(-t / 0.02f)) / kAudioSampleRate;
         const float tone = std::sin(kTwoPi * float(phase - std::floor(phase))) * std::exp(-t / 0.05f);
-        const float noise = band.process(noiseSample(seed + std::uint32_t(i))).band * 2.0f * std::exp(-t / 0.11f);
+        const float noise =
+            band.process(noiseSample(seed + std::uint32_t(i))).band * 2.0f * std::exp(-t / shape.noiseDecay);
         const float fadeOut = std::min(1.0f, float(count - i) / 200.0f);
-        out[i] += note.velocity * fadeOut * (0.6f * tone + noise);
+        out[i] += note.velocity * fadeOut * (shape.toneMix * tone + noise);
     }
 }
 
@@ -102,7 +163,7 @@ void renderClap(const NoteEvent& note, float* out, int room) {
     const int count = samplesWithin(0.35, room);
     const std::uint32_t seed = noiseSeed(note);
     SvFilter band;
-    band.setup(1300.0f, 1.3f);
+    band.setup(kitOf(note).clapHz, 1.3f);
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
         // Three quick hand slaps, then the room.
@@ -141,27 +202,70 @@ void renderRiser(const NoteEvent& note, float* out, int room) {
     }
 }
 
+// A bass sound: oscillator mix into a low-pass whose envelope opens with the note.
+struct BassPatch {
+    float saw;
+    float sub;
+    float square;
+    float detuneCents; // a second saw this far up: the reese's beating
+    float q;
+    float cutoffRatio; // resting cutoff, in multiples of the note's pitch
+    float cutoffBase;  // envelope peak above it, plus up to envAmount with brightness
+    float envAmount;
+    float envDecay;
+    float drive;
+};
+
+const BassPatch kBassPatches[] = {
+    {0.45f, 0.75f, 0.0f, 0.0f, 1.1f, 1.2f, 150.0f, 1800.0f, 0.07f, 1.3f},  // round saw and sub
+    {0.0f, 0.5f, 0.6f, 0.0f, 0.9f, 2.0f, 300.0f, 1200.0f, 0.15f, 1.5f},   // hollow organ square
+    {0.7f, 0.35f, 0.0f, 14.0f, 1.0f, 3.0f, 400.0f, 600.0f, 0.4f, 1.8f},   // reese: two beating saws
+    {0.8f, 0.25f, 0.0f, 0.0f, 4.0f, 1.5f, 200.0f, 3000.0f, 0.09f, 2.5f},  // acid: resonant squelch
+    {0.5f, 0.5f, 0.3f, 0.0f, 1.5f, 1.5f, 250.0f, 2500.0f, 0.05f, 1.6f},   // punchy pluck
+    {0.6f, 0.2f, 0.4f, 7.0f, 5.0f, 2.0f, 300.0f, 4000.0f, 0.12f, 3.0f},   // hard acid
+};
+constexpr int kBassPatchCount = int(sizeof(kBassPatches) / sizeof(kBassPatches[0]));
+
+template <typename T, int N>
+const T& patchOf(const T (&table)[N], const NoteEvent& note) {
+    return table[((note.patch % N) + N) % N];
+}
+
+float cappedCutoff(float hz) { return std::min(hz, 16000.0f); }
+
 void renderBass(const NoteEvent& note, float* out, int room) {
+    const BassPatch& patch = patchOf(kBassPatches, note);
     const float hz = noteToHz(note.note);
     const float held = heldSeconds(note);
     const float release = 0.03f;
     const int count = samplesWithin(held + kReleaseSpan * release, room);
+    const float detuned = hz * std::pow(2.0f, patch.detuneCents / 1200.0f);
+    const float norm = 1.0f / std::tanh(patch.drive);
     Oscillator saw;
+    Oscillator saw2;
+    saw2.phase = 0.4;
+    Oscillator square;
     Oscillator sub;
     SvFilter filter;
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
         if (i % kFilterUpdateInterval == 0) {
-            const float cutoff = hz * 1.2f + (150.0f + 1800.0f * note.brightness) * std::exp(-t / 0.07f);
-            filter.setup(cutoff, 1.1f);
+            const float sweep = (patch.cutoffBase + patch.envAmount * note.brightness) * std::exp(-t / patch.envDecay);
+            filter.setup(cappedCutoff(hz * patch.cutoffRatio + sweep), patch.q);
         }
-        const float source = 0.45f * saw.next(Wave::Saw, hz) + 0.9f * sub.next(Wave::Sine, hz);
+        float source = patch.sub * sub.next(Wave::Sine, hz) + patch.square * square.next(Wave::Square, hz);
+        if (patch.detuneCents != 0.0f) {
+            source += 0.5f * patch.saw * (saw.next(Wave::Saw, hz) + saw2.next(Wave::Saw, detuned));
+        } else {
+            source += patch.saw * saw.next(Wave::Saw, hz);
+        }
         const float level = gateEnvelope(t, held, 0.003f, release);
-        out[i] += note.velocity * level * std::tanh(1.3f * filter.process(source).low);
+        out[i] += note.velocity * level * 0.77f * norm * std::tanh(patch.drive * 0.6f * filter.process(source).low);
     }
 }
 
-void renderArp(const NoteEvent& note, float* out, int room) {
+// Plucked pulse and saw: the default arpeggio.
+void renderPluckArp(const NoteEvent& note, float* out, int room) {
     const float hz = noteToHz(note.note);
     const float held = heldSeconds(note);
     const int count = samplesWithin(held + 0.3, room);
@@ -173,11 +277,53 @@ void renderArp(const NoteEvent& note, float* out, int room) {
         const float t = float(i) / kAudioSampleRate;
         if (i % kFilterUpdateInterval == 0) {
             const float cutoff = hz * 1.2f + (300.0f + 6000.0f * note.brightness) * std::exp(-t / 0.07f);
-            filter.setup(cutoff, 1.6f);
+            filter.setup(cappedCutoff(cutoff), 1.6f);
         }
         const float source = 0.5f * pulse.next(Wave::Pulse, hz) + 0.5f * saw.next(Wave::Saw, hz * 1.004f);
         const float level = gateEnvelope(t, held, 0.002f, 0.05f) * std::exp(-t / 0.25f);
         out[i] += note.velocity * level * filter.process(source).low;
+    }
+}
+
+// A mallet: a sine with a bright, quickly fading partial a twelfth up.
+void renderMalletArp(const NoteEvent& note, float* out, int room) {
+    const float hz = noteToHz(note.note);
+    const int count = samplesWithin(0.5, room);
+    Oscillator body;
+    Oscillator strike;
+    for (int i = 0; i < count; ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        const float attack = std::min(t / 0.002f, 1.0f);
+        const float ring = body.next(Wave::Sine, hz) * std::exp(-t / 0.2f);
+        const float shine = strike.next(Wave::Sine, hz * 3.0f) * std::exp(-t / 0.03f) * (0.4f + 0.5f * note.brightness);
+        const float fadeOut = std::min(1.0f, float(count - i) / 200.0f);
+        out[i] += note.velocity * attack * fadeOut * 1.1f * (ring + shine);
+    }
+}
+
+// A short, resonant square pluck that cuts through.
+void renderSquareArp(const NoteEvent& note, float* out, int room) {
+    const float hz = noteToHz(note.note);
+    const float held = heldSeconds(note);
+    const int count = samplesWithin(held + 0.2, room);
+    Oscillator square;
+    SvFilter filter;
+    for (int i = 0; i < count; ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        if (i % kFilterUpdateInterval == 0) {
+            const float cutoff = hz * 1.5f + (800.0f + 7000.0f * note.brightness) * std::exp(-t / 0.05f);
+            filter.setup(cappedCutoff(cutoff), 3.0f);
+        }
+        const float level = gateEnvelope(t, held, 0.001f, 0.04f) * std::exp(-t / 0.12f);
+        out[i] += note.velocity * level * 0.8f * filter.process(square.next(Wave::Square, hz)).low;
+    }
+}
+
+void renderArp(const NoteEvent& note, float* out, int room) {
+    switch (note.patch) {
+    case 1: renderMalletArp(note, out, room); break;
+    case 2: renderSquareArp(note, out, room); break;
+    default: renderPluckArp(note, out, room); break;
     }
 }
 
@@ -215,11 +361,15 @@ void renderPad(const NoteEvent& note, int side, float* out, int room) {
     }
 }
 
-void renderLead(const NoteEvent& note, float* out, int room) {
+// Vibrato as a pitch ratio, fading in once the note has settled.
+float vibrato(float t, float cents, float hz) {
+    const float depth = std::clamp((t - 0.15f) / 0.25f, 0.0f, 1.0f) * cents;
+    return std::pow(2.0f, depth * std::sin(kTwoPi * hz * t) / 1200.0f);
+}
+
+// Saw and square through a softly closing low-pass: the classic lead.
+void renderClassicLead(const NoteEvent& note, float* out, int count, float held) {
     const float hz = noteToHz(note.note);
-    const float held = heldSeconds(note);
-    const float release = 0.09f;
-    const int count = samplesWithin(held + kReleaseSpan * release, room);
     Oscillator saw;
     Oscillator square;
     square.phase = 0.25;
@@ -228,15 +378,123 @@ void renderLead(const NoteEvent& note, float* out, int room) {
         const float t = float(i) / kAudioSampleRate;
         if (i % kFilterUpdateInterval == 0) {
             const float cutoff = hz * 2.0f + (800.0f + 4500.0f * note.brightness) * (0.4f + 0.6f * std::exp(-t / 0.2f));
-            filter.setup(cutoff, 1.2f);
+            filter.setup(cappedCutoff(cutoff), 1.2f);
         }
-        // Vibrato fades in once the note has settled.
-        const float depth = std::clamp((t - 0.15f) / 0.25f, 0.0f, 1.0f) * 18.0f;
-        const float bend = std::pow(2.0f, depth * std::sin(kTwoPi * 5.5f * t) / 1200.0f);
+        const float bend = vibrato(t, 18.0f, 5.5f);
         const float source =
             0.55f * saw.next(Wave::Saw, hz * bend * 1.003f) + 0.45f * square.next(Wave::Square, hz * bend);
-        const float level = gateEnvelope(t, held, 0.008f, release);
-        out[i] += note.velocity * level * filter.process(source).low;
+        out[i] += note.velocity * gateEnvelope(t, held, 0.008f, 0.09f) * filter.process(source).low;
+    }
+}
+
+// Two-operator FM: a bell-like electric piano whose brightness fades after the strike.
+void renderBellLead(const NoteEvent& note, float* out, int count, float held) {
+    const double hz = noteToHz(note.note);
+    double carrier = 0.0;
+    double modulator = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        const float index = (1.5f + 2.0f * note.brightness) * std::exp(-t / 0.12f) + 0.5f;
+        modulator += 2.0 * hz / kAudioSampleRate;
+        carrier += hz / kAudioSampleRate;
+        modulator -= std::floor(modulator);
+        carrier -= std::floor(carrier);
+        const float value = std::sin(kTwoPi * float(carrier) + index * std::sin(kTwoPi * float(modulator)));
+        const float level = gateEnvelope(t, held, 0.003f, 0.15f) * (0.55f + 0.45f * std::exp(-t / 0.5f));
+        out[i] += note.velocity * level * 0.9f * value;
+    }
+}
+
+// Triangle and a breath of band noise, with a slow, wide vibrato: a soft flute.
+void renderBreathLead(const NoteEvent& note, float* out, int count, float held) {
+    const float hz = noteToHz(note.note);
+    const std::uint32_t seed = noiseSeed(note);
+    Oscillator body;
+    Oscillator octave;
+    SvFilter breath;
+    breath.setup(cappedCutoff(hz * 2.0f), 4.0f);
+    for (int i = 0; i < count; ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        const float bend = vibrato(t, 28.0f, 4.8f);
+        const float tone = body.next(Wave::Triangle, hz * bend) + 0.25f * octave.next(Wave::Sine, 2.0f * hz * bend);
+        const float air = breath.process(noiseSample(seed + std::uint32_t(i))).band * 0.5f;
+        out[i] += note.velocity * gateEnvelope(t, held, 0.04f, 0.12f) * 0.9f * (tone + air);
+    }
+}
+
+// A chip-tune pulse with a quick vibrato.
+void renderChipLead(const NoteEvent& note, float* out, int count, float held) {
+    const float hz = noteToHz(note.note);
+    Oscillator pulse;
+    Oscillator square;
+    SvFilter filter;
+    filter.setup(cappedCutoff(hz * 3.0f + 800.0f + 1200.0f * note.brightness), 0.8f);
+    for (int i = 0; i < count; ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        const float bend = vibrato(t, 22.0f, 7.0f);
+        const float source =
+            0.6f * pulse.next(Wave::Pulse, hz * bend) + 0.3f * square.next(Wave::Square, hz * bend * 0.5f);
+        out[i] += note.velocity * gateEnvelope(t, held, 0.003f, 0.05f) * 0.8f * filter.process(source).low;
+    }
+}
+
+// Five detuned saws under an open filter: the big trance lead.
+void renderSupersawLead(const NoteEvent& note, float* out, int count, float held) {
+    static const float kDetuneCents[5] = {-20.0f, -9.0f, 0.0f, 9.0f, 20.0f};
+    const float hz = noteToHz(note.note);
+    Oscillator voices[5];
+    float voiceHz[5];
+    for (int v = 0; v < 5; ++v) {
+        voices[v].phase = 0.19 * v;
+        voiceHz[v] = hz * std::pow(2.0f, kDetuneCents[v] / 1200.0f);
+    }
+    SvFilter filter;
+    for (int i = 0; i < count; ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        if (i % kFilterUpdateInterval == 0) {
+            const float opening = 0.5f + 0.5f * std::exp(-t / 0.3f);
+            const float cutoff = hz * 2.0f + (1500.0f + 6000.0f * note.brightness) * opening;
+            filter.setup(cappedCutoff(cutoff), 0.9f);
+        }
+        float source = 0.0f;
+        for (int v = 0; v < 5; ++v) {
+            source += voices[v].next(Wave::Saw, voiceHz[v]);
+        }
+        out[i] += note.velocity * gateEnvelope(t, held, 0.01f, 0.12f) * 0.45f * filter.process(source).low;
+    }
+}
+
+// Detuned pulses through a resonant, driven filter sweep: a screaming lead.
+void renderScreamLead(const NoteEvent& note, float* out, int count, float held) {
+    const float hz = noteToHz(note.note);
+    Oscillator first;
+    Oscillator second;
+    second.phase = 0.5;
+    SvFilter filter;
+    for (int i = 0; i < count; ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        if (i % kFilterUpdateInterval == 0) {
+            const float cutoff = hz * 1.5f + (1000.0f + 5000.0f * note.brightness) * std::exp(-t / 0.15f);
+            filter.setup(cappedCutoff(cutoff), 3.0f);
+        }
+        const float bend = vibrato(t, 15.0f, 6.0f);
+        const float source =
+            0.5f * first.next(Wave::Pulse, hz * bend) + 0.5f * second.next(Wave::Saw, hz * bend * 1.006f);
+        const float level = gateEnvelope(t, held, 0.005f, 0.08f);
+        out[i] += note.velocity * level * 0.6f * std::tanh(2.0f * filter.process(source).low);
+    }
+}
+
+void renderLead(const NoteEvent& note, float* out, int room) {
+    const float held = heldSeconds(note);
+    const int count = samplesWithin(held + kReleaseSpan * 0.15f, room);
+    switch (note.patch) {
+    case 1: renderBellLead(note, out, count, held); break;
+    case 2: renderBreathLead(note, out, count, held); break;
+    case 3: renderChipLead(note, out, count, held); break;
+    case 4: renderSupersawLead(note, out, count, held); break;
+    case 5: renderScreamLead(note, out, count, held); break;
+    default: renderClassicLead(note, out, count, held); break;
     }
 }
 
@@ -247,8 +505,16 @@ void renderNote(const NoteEvent& note, int side, float* out, int room) {
     case Instrument::Kick: renderKick(note, out, room); break;
     case Instrument::Snare: renderSnare(note, out, room); break;
     case Instrument::Clap: renderClap(note, out, room); break;
-    case Instrument::ClosedHat: renderCymbal(note, out, room, 0.035f, 0.12f, 7500.0f, 0.4f); break;
-    case Instrument::OpenHat: renderCymbal(note, out, room, 0.16f, 0.45f, 7000.0f, 0.4f); break;
+    case Instrument::ClosedHat: {
+        const HatShape& hat = kitOf(note).hat;
+        renderCymbal(note, out, room, hat.closedDecay, 0.12f, hat.highPassHz, hat.metal);
+        break;
+    }
+    case Instrument::OpenHat: {
+        const HatShape& hat = kitOf(note).hat;
+        renderCymbal(note, out, room, hat.closedDecay * 4.5f, 0.45f, hat.highPassHz * 0.93f, hat.metal);
+        break;
+    }
     case Instrument::Shaker: renderShaker(note, out, room); break;
     case Instrument::Crash: renderCymbal(note, out, room, 0.8f, 2.5f, 4500.0f, 0.25f); break;
     case Instrument::Riser: renderRiser(note, out, room); break;

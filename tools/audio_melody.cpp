@@ -121,7 +121,7 @@ public:
             if (isStrong(rhythm[i])) {
                 degree = nearestChordDegree(chord, degree, degree - previous_);
             }
-            emit(section, rhythm[i], degree, chord);
+            emit(section, rhythm[i], degree);
         }
     }
 
@@ -138,7 +138,7 @@ public:
             if (isStrong(note) && i + 1 < cadence.rhythm.size()) {
                 degree = nearestChordDegree(chord, degree, rest - degree);
             }
-            emit(section, note, degree, chord);
+            emit(section, note, degree);
         }
     }
 
@@ -151,8 +151,8 @@ public:
     std::vector<NoteEvent> notes;
 
 private:
-    void emit(int section, const RhythmNote& rhythm, int degree, const Chord& chord) {
-        const int midi = context_.keyRoot + 12 + scaleSemitones(degree, chord.raisedThird);
+    void emit(int section, const RhythmNote& rhythm, int degree) {
+        const int midi = context_.keyRoot + 12 + scaleSemitones(degree);
         NoteEvent note;
         note.instrument = Instrument::Lead;
         const int step = section * kStepsPerSection + rhythm.step;

@@ -30,7 +30,7 @@ struct ChannelStrip {
 
 ChannelStrip stripFor(Instrument instrument) {
     switch (instrument) {
-    case Instrument::Kick: return {0.62f, 0.0f, 0.0f, 0.0f};
+    case Instrument::Kick: return {0.5f, 0.0f, 0.0f, 0.0f};
     case Instrument::Snare: return {0.3f, 0.08f, 0.12f, 0.0f};
     case Instrument::Clap: return {0.32f, -0.06f, 0.18f, 0.0f};
     case Instrument::ClosedHat: return {0.3f, 0.3f, 0.05f, 0.0f};
@@ -38,7 +38,7 @@ ChannelStrip stripFor(Instrument instrument) {
     case Instrument::Shaker: return {0.1f, 0.45f, 0.1f, 0.0f};
     case Instrument::Crash: return {0.14f, -0.3f, 0.1f, 0.0f};
     case Instrument::Riser: return {0.16f, 0.0f, 0.25f, 0.0f};
-    case Instrument::Bass: return {0.6f, 0.0f, 0.0f, 0.65f};
+    case Instrument::Bass: return {0.45f, 0.0f, 0.0f, 0.65f};
     case Instrument::Arp: return {0.13f, 0.3f, 0.45f, 0.4f};
     case Instrument::Pad: return {0.13f, 0.0f, 0.2f, 0.5f};
     case Instrument::Lead: return {0.15f, -0.08f, 0.35f, 0.15f};
@@ -183,6 +183,60 @@ float softLimit(float value, float knee, float ceiling) {
     return value < 0.0f ? -bent : bent;
 }
 
+// A biquad in direct form I with double state: the K-weighting's two stages.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+    double process(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// The head's high-frequency lift: a +4 dB shelf from about 1.5 kHz.
+Biquad kShelf() {
+    const double gain = std::pow(10.0, 4.0 / 40.0);
+    const double w = 2.0 * kPi * 1500.0 / kAudioSampleRate;
+    const double alpha = std::sin(w) / (2.0 * std::sqrt(0.5));
+    const double c = std::cos(w);
+    const double root = 2.0 * std::sqrt(gain) * alpha;
+    const double a0 = (gain + 1.0) - (gain - 1.0) * c + root;
+    return {gain * ((gain + 1.0) + (gain - 1.0) * c + root) / a0, -2.0 * gain * ((gain - 1.0) + (gain + 1.0) * c) / a0,
+            gain * ((gain + 1.0) + (gain - 1.0) * c - root) / a0, 2.0 * ((gain - 1.0) - (gain + 1.0) * c) / a0,
+            ((gain + 1.0) - (gain - 1.0) * c - root) / a0};
+}
+
+// What the ear barely hears: a high-pass at 38 Hz.
+Biquad kHighPass() {
+    const double w = 2.0 * kPi * 38.0 / kAudioSampleRate;
+    const double alpha = std::sin(w) / (2.0 * 0.5);
+    const double c = std::cos(w);
+    const double a0 = 1.0 + alpha;
+    return {(1.0 + c) / 2.0 / a0, -(1.0 + c) / a0, (1.0 + c) / 2.0 / a0, -2.0 * c / a0, (1.0 - alpha) / a0};
+}
+
+// Per 100 ms, the K-weighted energy summed over both channels.
+std::vector<double> weightedEnergyPer100ms(const StereoBuffer& music) {
+    const std::size_t hop = std::size_t(kAudioSampleRate / 10);
+    std::vector<double> energy(music.left.size() / hop, 0.0);
+    for (const AudioBuffer* channel : {&music.left, &music.right}) {
+        Biquad shelf = kShelf();
+        Biquad highPass = kHighPass();
+        for (std::size_t i = 0; i < energy.size() * hop; ++i) {
+            const double value = highPass.process(shelf.process((*channel)[i]));
+            energy[i / hop] += value * value;
+        }
+    }
+    return energy;
+}
+
+double blockLoudness(double meanSquare) { return -0.691 + 10.0 * std::log10(std::max(meanSquare, 1e-30)); }
+
 StereoBuffer limited(const StereoBuffer& music, float gain) {
     const float ceiling = decibelsToGain(kMusicCeilingDecibels);
     const float knee = ceiling * 0.55f;
@@ -224,19 +278,45 @@ StereoBuffer mixMusic(const MusicScore& score) {
     return buses.dry;
 }
 
+float musicLoudness(const StereoBuffer& music) {
+    const std::vector<double> energy = weightedEnergyPer100ms(music);
+    const std::size_t hop = std::size_t(kAudioSampleRate / 10);
+    // 400 ms blocks overlapping by 75 %.
+    std::vector<double> blocks;
+    for (std::size_t i = 0; i + 4 <= energy.size(); ++i) {
+        blocks.push_back((energy[i] + energy[i + 1] + energy[i + 2] + energy[i + 3]) / double(4 * hop));
+    }
+    auto gatedMean = [&blocks](double floor) {
+        double sum = 0.0;
+        int count = 0;
+        for (const double block : blocks) {
+            if (blockLoudness(block) > floor) {
+                sum += block;
+                ++count;
+            }
+        }
+        return count > 0 ? sum / count : 0.0;
+    };
+    const double ungated = gatedMean(-70.0);
+    if (ungated <= 0.0) {
+        return -70.0f;
+    }
+    const double gated = gatedMean(blockLoudness(ungated) - 10.0);
+    return float(blockLoudness(gated > 0.0 ? gated : ungated));
+}
+
 void masterMusic(StereoBuffer& music) {
     removeMean(music.left);
     removeMean(music.right);
-    const float target = decibelsToGain(kMusicTargetRmsDecibels);
-    const float rms = measureStereoLevels(music.left, music.right).rms;
-    if (rms <= 0.0f) {
+    const float loudness = musicLoudness(music);
+    if (loudness <= -70.0f) {
         return;
     }
     // The limiter takes a little level off the loudest passages; two corrections win it back.
-    float gain = target / rms;
+    float gain = decibelsToGain(kMusicTargetLoudness - loudness);
     StereoBuffer out = limited(music, gain);
     for (int pass = 0; pass < 2; ++pass) {
-        gain *= target / measureStereoLevels(out.left, out.right).rms;
+        gain *= decibelsToGain(kMusicTargetLoudness - musicLoudness(out));
         out = limited(music, gain);
     }
     // Lopsided peaks bent by the limiter leave a trace of offset.

@@ -5,7 +5,9 @@
 #include "tools/audio_ogg_writer.h"
 #include "tools/audio_score.h"
 
-constexpr float kMusicTargetRmsDecibels = -16.0f;
+// Integrated loudness every track is brought to (K-weighted, gated, in LUFS): tracks of
+// different spectra then sound equally loud, which equal RMS does not give.
+constexpr float kMusicTargetLoudness = -14.5f;
 // Kept under -1 dBFS with room for the encoder's overshoot.
 constexpr float kMusicCeilingDecibels = -2.0f;
 
@@ -14,5 +16,8 @@ std::size_t musicLoopSamples(int bars);
 // The score as a stereo loop exactly `score.bars` long; whatever rings past the end (delay
 // echoes, releases) is folded onto the start, so the loop joins itself without a seam.
 StereoBuffer mixMusic(const MusicScore& score);
-// DC removed, scaled to the target RMS and softly limited under the ceiling.
+// Integrated loudness in LUFS: K-weighted, over 400 ms blocks, with the absolute (-70) and
+// relative (-10 LU) gates. Very quiet or empty music gives -70.
+float musicLoudness(const StereoBuffer& music);
+// DC removed, scaled to the target loudness and softly limited under the ceiling.
 void masterMusic(StereoBuffer& music);

@@ -20,6 +20,7 @@ struct NoteEvent {
     float note = 60.0f;  // MIDI note; drums ignore it
     float velocity = 1.0f;
     float brightness = 0.5f; // 0 dark .. 1 bright: filter opening of synths
+    int patch = 0;           // which sound of the instrument: drum kit, bass, arpeggio or lead patch
 };
 
 // One 15-second phrase of a track.
@@ -32,9 +33,31 @@ struct PhrasePlan {
     int motif = 0;        // which melody (rhythm and contour) the lead develops
 };
 
+// What makes a track its own: drum kit and groove, bass figure and register, arpeggio and lead
+// sounds, and how loud each part sits.
+struct TrackStyle {
+    int groove = 0;    // index into the groove table: drum rhythms and bass figure
+    int kit = 0;       // drum sounds
+    int bassPatch = 0;
+    int arpPatch = 0;
+    int leadPatch = 0;
+    int bassLow = 33;  // MIDI note: bass roots sit in [bassLow, bassLow + 12), never under E1 (28)
+    int arpStride = 1; // 1: sixteenths, 2: eighths
+    float drums = 1.0f; // velocity scales of the parts
+    float cymbals = 1.0f; // hats, shaker and crash, on top of drums
+    float bass = 1.0f;
+    float arp = 1.0f;
+    float pad = 1.0f;
+    float lead = 1.0f;
+};
+
+// The lowest bass note any track may play: E1, 41.2 Hz.
+constexpr int kLowestBassNote = 28;
+
 struct TrackPlan {
     std::string fileName; // without ".ogg"
-    int keyRoot = 57;     // MIDI note of the minor key's tonic, around the middle octave
+    int keyRoot = 57;     // MIDI note of the natural minor key's tonic, around the middle octave
+    TrackStyle style;
     std::vector<PhrasePlan> phrases;
 };
 

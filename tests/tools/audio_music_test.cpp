@@ -1,5 +1,5 @@
-// Tests of the music mix: loop lengths in whole bars, a seam identical to playing on, and
-// mastering that evens out loudness under the ceiling.
+// Tests of the music mix: loop lengths in whole bars, a seam identical to playing on, the
+// loudness meter, and mastering that evens out loudness under the ceiling.
 #include "tools/audio_measure.h"
 #include "tools/audio_music.h"
 
@@ -76,11 +76,33 @@ TEST(MusicMix, TheFoldedLoopEqualsThePassAfterItWhenPlayedTwice) {
     EXPECT_LT(largestDifference, 1e-4f * peak);
 }
 
-TEST(MusicMix, MasteringBringsQuietAndSpikyMixesToOneLoudnessUnderTheCeiling) {
-    const float target = std::pow(10.0f, kMusicTargetRmsDecibels / 20.0f);
+StereoBuffer sine(float hz, float leftAmplitude, float rightAmplitude, int samples) {
+    StereoBuffer music;
+    for (int i = 0; i < samples; ++i) {
+        const float value = std::sin(6.2831853f * hz * float(i) / 44100.0f);
+        music.left.push_back(leftAmplitude * value);
+        music.right.push_back(rightAmplitude * value);
+    }
+    return music;
+}
+
+TEST(MusicMix, LoudnessReadsTheReferenceToneAndWeighsBassBelowPresence) {
+    // The loudness standard's reference: a 1 kHz sine at 0 dBFS peak in one channel reads -3.01.
+    EXPECT_NEAR(musicLoudness(sine(1000.0f, 0.1f, 0.0f, 132300)), -23.01f, 0.15f);
+    EXPECT_NEAR(musicLoudness(sine(1000.0f, 0.1f, 0.1f, 132300)), -20.0f, 0.15f);
+    // At equal RMS, 40 Hz reads quieter and 4 kHz louder than 1 kHz.
+    const float presence = musicLoudness(sine(4000.0f, 0.1f, 0.1f, 132300));
+    const float rumble = musicLoudness(sine(40.0f, 0.1f, 0.1f, 132300));
+    EXPECT_GT(presence, -20.0f + 2.5f);
+    EXPECT_LT(rumble, -20.0f - 2.0f);
+    EXPECT_LE(musicLoudness(StereoBuffer{}), -70.0f);
+}
+
+TEST(MusicMix, MasteringBringsQuietSpikyAndBassHeavyMixesToOneLoudnessUnderTheCeiling) {
     const float minusOneDb = std::pow(10.0f, -1.0f / 20.0f);
     StereoBuffer quiet;
     StereoBuffer spiky;
+    StereoBuffer bassHeavy;
     for (int i = 0; i < 88200; ++i) {
         const float tone = std::sin(6.2831853f * 220.0f * float(i) / 44100.0f);
         quiet.left.push_back(0.03f * tone + 0.01f); // with a DC offset to remove
@@ -88,11 +110,14 @@ TEST(MusicMix, MasteringBringsQuietAndSpikyMixesToOneLoudnessUnderTheCeiling) {
         const float spike = i % 20000 < 40 ? 0.9f : 0.0f; // kicks far above the body
         spiky.left.push_back(0.05f * tone + spike);
         spiky.right.push_back(0.05f * tone - spike);
+        const float bass = std::sin(6.2831853f * 50.0f * float(i) / 44100.0f);
+        bassHeavy.left.push_back(0.3f * bass + 0.01f * tone);
+        bassHeavy.right.push_back(0.3f * bass + 0.01f * tone);
     }
-    for (StereoBuffer* music : {&quiet, &spiky}) {
+    for (StereoBuffer* music : {&quiet, &spiky, &bassHeavy}) {
         masterMusic(*music);
+        EXPECT_NEAR(musicLoudness(*music), kMusicTargetLoudness, 0.25f);
         const SignalLevels levels = measureStereoLevels(music->left, music->right);
-        EXPECT_NEAR(20.0f * std::log10(levels.rms / target), 0.0f, 0.25f);
         EXPECT_LT(levels.peak, minusOneDb);
         EXPECT_LT(std::fabs(measureLevels(music->left).dc), 1e-4f);
     }

@@ -1,10 +1,12 @@
-// Tests of the composed music: track lengths, notes in key, and intensity that rises from track
-// to track and within every Endless track.
+// Tests of the composed music: track lengths, notes in key with the pitched cues, the bass floor,
+// and intensity that rises from track to track and within every Endless track.
 #include "tools/audio_score.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,21 +50,66 @@ TEST(MusicScore, SevenTracksOfWholePhrasesWithEndlessTracksOf64Bars) {
     }
 }
 
-TEST(MusicScore, EveryPitchedNoteBelongsToTheTracksMinorKey) {
-    // Natural minor plus the raised seventh of the harmonic minor's dominant.
-    const bool inKey[12] = {true, false, true, true, false, true, false, true, true, false, true, true};
+bool isPitched(Instrument instrument) { return !isPercussion(instrument) && instrument != Instrument::Riser; }
+
+// Natural minor, in semitones above the tonic: every note a track plays lies in it.
+bool inNaturalMinor(int note, int tonic) {
+    const bool inKey[12] = {true, false, true, true, false, true, false, true, true, false, true, false};
+    return inKey[((note - tonic) % 12 + 12) % 12];
+}
+
+TEST(MusicScore, EveryPitchedNoteBelongsToTheTracksNaturalMinorKey) {
     for (const TrackPlan& plan : musicTrackPlans()) {
         SCOPED_TRACE(plan.fileName);
         int pitched = 0;
         for (const NoteEvent& event : composeTrack(plan).events) {
-            if (isPercussion(event.instrument) || event.instrument == Instrument::Riser) {
+            if (!isPitched(event.instrument)) {
                 continue;
             }
             ++pitched;
-            const int interval = ((int(event.note) - plan.keyRoot) % 12 + 12) % 12;
-            EXPECT_TRUE(inKey[interval]) << "note " << event.note << " at beat " << event.beat;
+            EXPECT_TRUE(inNaturalMinor(int(event.note), plan.keyRoot))
+                << "note " << event.note << " at beat " << event.beat;
         }
         EXPECT_GT(pitched, 100);
+    }
+}
+
+TEST(MusicScore, ThePitchedCuesAreInKeyOverEveryGameplayTrack) {
+    // MIDI notes of the pitched cues: the ten pickup chimes, combo_up, superbeam_ready and
+    // wave_complete (A C E arpeggios, the held chord and its chime), and the hums of the player's
+    // beam and the SUPERBEAM (A at 55/110/220 Hz, E at 82 Hz). The border beam's wailing semitone
+    // pair is an alarm meant to clash, so it is not among them.
+    const int cueNotes[] = {76, 79, 81, 84, 86, 88, 91, 93, 96, 98,  // pickups E5 .. D7
+                            69, 72, 76, 81,                          // combo_up
+                            81, 84, 88, 93, 100,                     // superbeam_ready
+                            69, 72, 76, 81, 84, 88, 57, 64, 71, 93,  // wave_complete
+                            33, 45, 57, 40};                         // beam hums
+    const std::vector<TrackPlan>& plans = musicTrackPlans();
+    for (std::size_t track = 1; track < plans.size(); ++track) {
+        SCOPED_TRACE(plans[track].fileName);
+        for (const int note : cueNotes) {
+            EXPECT_TRUE(inNaturalMinor(note, plans[track].keyRoot)) << "cue note " << note;
+        }
+    }
+}
+
+TEST(MusicScore, NoNoteSoundsUnderE1EvenWhereATrackAsksForALowerBass) {
+    std::vector<TrackPlan> plans = musicTrackPlans();
+    // E minor with its bass register asked for under E1: D would land on D1 (36.7 Hz).
+    TrackPlan deep = plans[4];
+    deep.fileName = "deep";
+    deep.keyRoot = 52;
+    deep.style.bassLow = 22;
+    plans.push_back(deep);
+    for (const TrackPlan& plan : plans) {
+        SCOPED_TRACE(plan.fileName);
+        float lowest = 200.0f;
+        for (const NoteEvent& event : composeTrack(plan).events) {
+            if (isPitched(event.instrument)) {
+                lowest = std::min(lowest, event.note);
+            }
+        }
+        EXPECT_GE(lowest, 28.0f); // E1, 41.2 Hz
     }
 }
 
