@@ -70,8 +70,8 @@ Biquad kWeightingHighPass() {
     return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-// Squares of the K-weighted signal; a loop is filtered twice round and the second turn kept, so
-// the filters start settled and the window may wrap.
+} // namespace
+
 std::vector<double> kWeightedSquares(const std::vector<float>& samples, bool looping) {
     Biquad shelf = kWeightingShelf();
     Biquad highPass = kWeightingHighPass();
@@ -85,8 +85,6 @@ std::vector<double> kWeightedSquares(const std::vector<float>& samples, bool loo
     }
     return squares;
 }
-
-} // namespace
 
 SignalLevels measureLevels(const std::vector<float>& samples) {
     LevelSums sums;

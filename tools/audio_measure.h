@@ -14,6 +14,10 @@ SignalLevels measureLevels(const std::vector<float>& samples);
 // Both channels of a stereo signal taken together.
 SignalLevels measureStereoLevels(const std::vector<float>& left, const std::vector<float>& right);
 
+// Squares of the K-weighted signal (the two filters of ITU-R BS.1770 at 44.1 kHz), one per sample.
+// A looping signal is filtered twice round and the second turn kept, so the filters start settled.
+std::vector<double> kWeightedSquares(const std::vector<float>& samples, bool looping);
+
 // Loudness in LUFS as a listener hears the sound at its loudest: K-weighted (the two filters of
 // ITU-R BS.1770 at 44.1 kHz), mean square over the loudest 400 ms window. A sound shorter than the
 // window counts as followed by silence; a looping sound is measured as it repeats.

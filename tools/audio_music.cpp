@@ -183,53 +183,14 @@ float softLimit(float value, float knee, float ceiling) {
     return value < 0.0f ? -bent : bent;
 }
 
-// A biquad in direct form I with double state: the K-weighting's two stages.
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-
-    double process(double x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
-
-// The head's high-frequency lift: a +4 dB shelf from about 1.5 kHz.
-Biquad kShelf() {
-    const double gain = std::pow(10.0, 4.0 / 40.0);
-    const double w = 2.0 * kPi * 1500.0 / kAudioSampleRate;
-    const double alpha = std::sin(w) / (2.0 * std::sqrt(0.5));
-    const double c = std::cos(w);
-    const double root = 2.0 * std::sqrt(gain) * alpha;
-    const double a0 = (gain + 1.0) - (gain - 1.0) * c + root;
-    return {gain * ((gain + 1.0) + (gain - 1.0) * c + root) / a0, -2.0 * gain * ((gain - 1.0) + (gain + 1.0) * c) / a0,
-            gain * ((gain + 1.0) + (gain - 1.0) * c - root) / a0, 2.0 * ((gain - 1.0) - (gain + 1.0) * c) / a0,
-            ((gain + 1.0) - (gain - 1.0) * c - root) / a0};
-}
-
-// What the ear barely hears: a high-pass at 38 Hz.
-Biquad kHighPass() {
-    const double w = 2.0 * kPi * 38.0 / kAudioSampleRate;
-    const double alpha = std::sin(w) / (2.0 * 0.5);
-    const double c = std::cos(w);
-    const double a0 = 1.0 + alpha;
-    return {(1.0 + c) / 2.0 / a0, -(1.0 + c) / a0, (1.0 + c) / 2.0 / a0, -2.0 * c / a0, (1.0 - alpha) / a0};
-}
-
 // Per 100 ms, the K-weighted energy summed over both channels.
 std::vector<double> weightedEnergyPer100ms(const StereoBuffer& music) {
     const std::size_t hop = std::size_t(kAudioSampleRate / 10);
     std::vector<double> energy(music.left.size() / hop, 0.0);
     for (const AudioBuffer* channel : {&music.left, &music.right}) {
-        Biquad shelf = kShelf();
-        Biquad highPass = kHighPass();
+        const std::vector<double> squares = kWeightedSquares(*channel, false);
         for (std::size_t i = 0; i < energy.size() * hop; ++i) {
-            const double value = highPass.process(shelf.process((*channel)[i]));
-            energy[i / hop] += value * value;
+            energy[i / hop] += squares[i];
         }
     }
     return energy;
