@@ -47,6 +47,11 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
 }
 
 void onMouseButton(GLFWwindow*, int button, int action, int) {
+    // A release whose press went to an earlier window is no click in this one: the window was
+    // re-created under a button held down (the click that asked for the new window).
+    if (action == GLFW_RELEASE && gMouseButtonMap.count(button) == 0) {
+        return;
+    }
     gMouseButtonMap[button] = {action, gUpdateCounter};
 }
 

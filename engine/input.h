@@ -17,7 +17,8 @@ extern TavrikApp* gInputApp;
 
 // Key callback for the windowing library: auto-repeat is ignored, anything else is stamped.
 void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
-// Mouse-button callback for the windowing library: every action is stamped.
+// Mouse-button callback for the windowing library: every action is stamped, except a release of a
+// button whose press this window never saw.
 void onMouseButton(GLFWwindow* window, int button, int action, int mods);
 
 // Edge state of a key (GLFW key code); never-seen keys read ButtonUp.
