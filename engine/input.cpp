@@ -20,6 +20,15 @@ struct StampedAction {
 std::map<int, StampedAction> gKeyMap;
 std::map<int, StampedAction> gMouseButtonMap;
 
+// The captured cursor where it was when the pointer entered the window, to be put back at the
+// jump the windowing library makes to the pointer's place.
+struct EnterJump {
+    bool pending = false;
+    double x = 0.0;
+    double y = 0.0;
+};
+EnterJump gEnterJump;
+
 ButtonState stampedState(const std::map<int, StampedAction>& actions, int code) {
     const auto found = actions.find(code);
     if (found == actions.end()) {
@@ -55,6 +64,23 @@ void onMouseButton(GLFWwindow*, int button, int action, int) {
     gMouseButtonMap[button] = {action, gUpdateCounter};
 }
 
+void onCursorEnter(GLFWwindow* window, int entered) {
+    if (entered != GLFW_TRUE || glfwGetInputMode(window, GLFW_CURSOR) != GLFW_CURSOR_DISABLED) {
+        return;
+    }
+    gEnterJump.pending = true;
+    glfwGetCursorPos(window, &gEnterJump.x, &gEnterJump.y);
+}
+
+void onCursorPos(GLFWwindow* window, double, double) {
+    if (!gEnterJump.pending) {
+        return;
+    }
+    // The move that follows an enter is the jump; every later one is the player's.
+    gEnterJump.pending = false;
+    glfwSetCursorPos(window, gEnterJump.x, gEnterJump.y);
+}
+
 ButtonState keyState(int key) {
     return stampedState(gKeyMap, key);
 }
@@ -67,8 +93,11 @@ void detachInput() {
     if (gInputApp != nullptr && gInputApp->window != nullptr) {
         glfwSetKeyCallback(gInputApp->window, nullptr);
         glfwSetMouseButtonCallback(gInputApp->window, nullptr);
+        glfwSetCursorEnterCallback(gInputApp->window, nullptr);
+        glfwSetCursorPosCallback(gInputApp->window, nullptr);
     }
     gInputApp = nullptr;
     gKeyMap.clear();
     gMouseButtonMap.clear();
+    gEnterJump = EnterJump();
 }

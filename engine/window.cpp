@@ -95,6 +95,8 @@ void TavrikApp::attachWindow(GLFWwindow* newWindow) {
     gInputApp = this;
     glfwSetKeyCallback(newWindow, onKey);
     glfwSetMouseButtonCallback(newWindow, onMouseButton);
+    glfwSetCursorEnterCallback(newWindow, onCursorEnter);
+    glfwSetCursorPosCallback(newWindow, onCursorPos);
     setFixedGlState();
 }
 
