@@ -14,11 +14,11 @@
 #include "engine/resource_pack.h"
 #include "engine/texture.h"
 #include "engine/window.h"
+#include "game/endless_mode.h"
 #include "game/game.h"
 #include "game/hud.h"
 #include "game/tutorial_hints.h"
 #include "game/waves_mode.h"
-#include "game/endless_mode.h"
 #include "screen_test_support.h"
 #include "text/format.h"
 #include "text/language.h"
@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -231,6 +232,22 @@ void howToPlayLabels(std::vector<Fit>& fits) {
     controlPairs(fits, "controller", 0, StrPadMove, StrPadShoot, StrPadSuperbeam);
 }
 
+// The text pages: wrapped paragraphs, but a heading wider than its column widens the page over the
+// pictures beside it; and the frame, with the title over it, must stay on the screen.
+void howToPlayPages(std::vector<Fit>& fits) {
+    HowToPlayMenu menu;
+    for (int page = 1; page < kHowToPlayPageCount; ++page) {
+        std::unique_ptr<TextBlock> text(menu.buildPageText(page));
+        const float column = page == 1 ? kHowToPlayWidth - kHowToPlayPictureColumn : kHowToPlayWidth;
+        const std::string what = "how-to-play page " + std::to_string(page);
+        fits.push_back({what + " width", text->width, column});
+        menu.title = howToPlayPageTitle(page);
+        const float frameAndTitle = 48.0f + 20.0f + menu.titleSize().y;
+        fits.push_back({what + " height", std::max(kHowToPlayMinHeight, text->height),
+                        float(gVirtualHeight) - frameAndTitle});
+    }
+}
+
 RunStats longRun() {
     RunStats stats;
     stats.valid = true;
@@ -292,6 +309,7 @@ const Room kRooms[] = {
     {"list menu rows", listMenuRows},
     {"menu titles", menuTitles},
     {"how-to-play labels against their picture", howToPlayLabels},
+    {"how-to-play pages", howToPlayPages},
     {"statistics panel", statisticsPanel},
     {"HUD labels", hudLabels},
     {"hint panels", hintPanels},
