@@ -34,6 +34,9 @@ constexpr float kBarTolerance = 4.0f;
 // The maker's logo: 300 x 92 units, 40 from the right and 22 from the bottom of a 1280 x 720 screen.
 constexpr int kLogoCentreX = 1280 - 40 - 150;
 constexpr int kLogoCentreY = 720 - 22 - 46;
+// Left of every menu's rows.
+constexpr int kRestingX = 100;
+constexpr int kRestingY = 150;
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
@@ -217,6 +220,8 @@ TEST_P(PointerTest, MainMenuOpensOnItsFirstEntryWithThePointerAtRest) {
 
 TEST_P(PointerTest, WindowModeChangeLeavesTheOptionsMenuAsItWasForTheStepsThatFollow) {
     startGame();
+    // The cursor rests off every row, away from the centre where a new window would put it.
+    moveGameCursorTo(kRestingX, kRestingY);
     tap("Down");
     const Bar options = tap("Down");
     pressKey("Return");
