@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -211,14 +212,14 @@ void controlPairs(std::vector<Fit>& fits, const char* picture, int sheetTop, Str
                           {beamName, StrHelpSuperbeam, beamLeft, 40.0f}};
     float moveRight = 0.0f;
     for (const Pair& pair : pairs) {
-        const Rect boxes[] = {textBox(pair.name, UiFontRegular, kPageTextSize, pair.x, pair.y),
-                              textBox(getString(pair.label), UiFontThin, kPageTextSize, pair.x,
-                                      pair.y + kPairLabelDrop)};
-        for (const Rect& box : boxes) {
-            const std::string what = std::string(picture) + " picture: \"" +
-                                     (&box == &boxes[0] ? pair.name : getString(pair.label)) + "\"";
-            fits.push_back({what, box.w, roomBesidePicture(box, sheetTop)});
-            if (pair.y == 40.0f && pair.x == kPairInset) {
+        const std::string label = getString(pair.label);
+        const std::pair<std::string, Rect> texts[] = {
+            {pair.name, textBox(pair.name, UiFontRegular, kPageTextSize, pair.x, pair.y)},
+            {label, textBox(label, UiFontThin, kPageTextSize, pair.x, pair.y + kPairLabelDrop)}};
+        for (const auto& [text, box] : texts) {
+            fits.push_back({std::string(picture) + " picture: \"" + text + "\"", box.w,
+                            roomBesidePicture(box, sheetTop)});
+            if (&pair == &pairs[0]) {
                 moveRight = std::max(moveRight, box.x + box.w);
             }
         }
