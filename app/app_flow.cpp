@@ -279,6 +279,19 @@ bool isVictoryMenuTime() {
            gGame->transitionTime > kVictoryMenuTime;
 }
 
+bool isGameMenuStackShown() {
+    switch (gAppState) {
+    case Paused:
+        return true;
+    case GameOver:
+        return gStateTime >= kEndMenuDelay;
+    case Victory:
+        return isVictoryMenuTime();
+    default:
+        return false;
+    }
+}
+
 void updateMenusState(float dt) {
     const MenuInput input = gGameStarting != 0 ? MenuInput() : readMenuInput();
     gMainMenuStack->update(dt, input);
@@ -375,14 +388,14 @@ void drawPausedState(Renderer& renderer) {
 void drawGameOverState(Renderer& renderer) {
     drawGame(renderer);
     drawDimOverlay(renderer, -kEndMenuDelay);
-    if (gStateTime >= kEndMenuDelay) {
+    if (isGameMenuStackShown()) {
         gGameMenuStack->draw(renderer);
     }
 }
 
 void drawVictoryState(Renderer& renderer) {
     drawGame(renderer);
-    if (isVictoryMenuTime()) {
+    if (isGameMenuStackShown()) {
         gGameMenuStack->draw(renderer);
     }
 }

@@ -48,6 +48,8 @@ bool checkBestScore();
 float gameOverSlowdown(float t);
 // The victory menu shows once the end-of-run sequence has run its course.
 bool isVictoryMenuTime();
+// Whether the current state shows the in-game menu stack: paused, or the end-of-game menu's time.
+bool isGameMenuStackShown();
 
 void updateMenusState(float dt);
 void updatePlayingState(float dt);

@@ -206,6 +206,11 @@ void ListMenu::update(float, const MenuInput& input) {
     const int count = int(entries.size());
     const int before = selected;
 
+    // A new menu has seen no cursor yet: where the cursor rests when it first looks is no move.
+    if (!cursorSeen) {
+        lastCursor = input.cursor;
+        cursorSeen = true;
+    }
     const int hovered = entryAt(input.cursor);
     if (hovered >= 0 && input.cursor != lastCursor) {
         selected = hovered;

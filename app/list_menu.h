@@ -71,6 +71,7 @@ public:
     MenuCallback callback = nullptr;
     std::string cancelId;            // entry the back input activates; empty: back does nothing
     Vec2 lastCursor;                 // cursor seen by the previous update
+    bool cursorSeen = false;         // lastCursor holds a reading: the first update only takes it
 };
 
 // Appends text as Text entries, one per line wrapped at width.

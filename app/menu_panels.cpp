@@ -1,6 +1,7 @@
 // Cut-corner boxes shaded across their width, and the frame box of a menu.
 #include "app/menu_panels.h"
 
+#include "app/app_flow.h"
 #include "app/gloamrush_app.h"
 #include "app/menu.h"
 #include "engine/renderer.h"
@@ -47,6 +48,10 @@ MenuBox menuFrameRect(const Menu& menu) {
 }
 
 bool inGameMenuFrame(MenuBox* box) {
+    // A menu left on the stack by a restart or an exit is not shown: it takes no room.
+    if (!isGameMenuStackShown()) {
+        return false;
+    }
     const Menu* top = gGameMenuStack != nullptr ? gGameMenuStack->top() : nullptr;
     if (top == nullptr || !top->isVisible() || top->kind() == kMenuKindGamePlaceholder) {
         return false;

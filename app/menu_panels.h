@@ -21,7 +21,7 @@ void drawCutCornerBox(bool cutBoth, const Color& left, const Color& right, const
                       Renderer& renderer, float cut);
 // Menu::frameRect of the menu, for code that only knows it by pointer.
 MenuBox menuFrameRect(const Menu& menu);
-// The frame of the in-game stack's top menu, in virtual screen units, when that menu is a visible
-// one other than the game's placeholder: the hint panels keep clear of it. False otherwise, box
-// untouched.
+// The frame of the in-game stack's top menu, in virtual screen units, when the state shows that
+// stack and its top is a visible menu other than the game's placeholder: the hint panels keep
+// clear of it. False otherwise, box untouched.
 bool inGameMenuFrame(MenuBox* box);

@@ -6,8 +6,6 @@
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
 
-#include <GLFW/glfw3.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,9 +26,7 @@ void leaveFullscreen() {
     if (gApp == nullptr || gApp->window == nullptr) {
         return;
     }
-    gApp->createWindow(gWindowTitle.c_str(), kWindowedWidth, kWindowedHeight, false);
-    glfwSetInputMode(gApp->window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
-    updateVirtualResolution();
+    setWindowMode(false);
 }
 
 // An argument list, never a shell: the address cannot run anything.

@@ -20,6 +20,15 @@ struct StampedAction {
 std::map<int, StampedAction> gKeyMap;
 std::map<int, StampedAction> gMouseButtonMap;
 
+// The captured cursor where it was when the pointer entered the window, to be put back at the
+// jump the windowing library makes to the pointer's place.
+struct EnterJump {
+    bool pending = false;
+    double x = 0.0;
+    double y = 0.0;
+};
+EnterJump gEnterJump;
+
 ButtonState stampedState(const std::map<int, StampedAction>& actions, int code) {
     const auto found = actions.find(code);
     if (found == actions.end()) {
@@ -47,7 +56,29 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
 }
 
 void onMouseButton(GLFWwindow*, int button, int action, int) {
+    // A release whose press went to an earlier window is no click in this one: the window was
+    // re-created under a button held down (the click that asked for the new window).
+    if (action == GLFW_RELEASE && gMouseButtonMap.count(button) == 0) {
+        return;
+    }
     gMouseButtonMap[button] = {action, gUpdateCounter};
+}
+
+void onCursorEnter(GLFWwindow* window, int entered) {
+    if (entered != GLFW_TRUE || glfwGetInputMode(window, GLFW_CURSOR) != GLFW_CURSOR_DISABLED) {
+        return;
+    }
+    gEnterJump.pending = true;
+    glfwGetCursorPos(window, &gEnterJump.x, &gEnterJump.y);
+}
+
+void onCursorPos(GLFWwindow* window, double, double) {
+    if (!gEnterJump.pending) {
+        return;
+    }
+    // The move that follows an enter is the jump; every later one is the player's.
+    gEnterJump.pending = false;
+    glfwSetCursorPos(window, gEnterJump.x, gEnterJump.y);
 }
 
 ButtonState keyState(int key) {
@@ -62,8 +93,11 @@ void detachInput() {
     if (gInputApp != nullptr && gInputApp->window != nullptr) {
         glfwSetKeyCallback(gInputApp->window, nullptr);
         glfwSetMouseButtonCallback(gInputApp->window, nullptr);
+        glfwSetCursorEnterCallback(gInputApp->window, nullptr);
+        glfwSetCursorPosCallback(gInputApp->window, nullptr);
     }
     gInputApp = nullptr;
     gKeyMap.clear();
     gMouseButtonMap.clear();
+    gEnterJump = EnterJump();
 }

@@ -17,8 +17,15 @@ extern TavrikApp* gInputApp;
 
 // Key callback for the windowing library: auto-repeat is ignored, anything else is stamped.
 void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
-// Mouse-button callback for the windowing library: every action is stamped.
+// Mouse-button callback for the windowing library: every action is stamped, except a release of a
+// button whose press this window never saw.
 void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+
+// Cursor callbacks: the windowing library puts the captured (hidden) cursor at the pointer's place
+// when the pointer enters the window, a move the player never made, as after a window re-creation.
+// That jump is undone; the captured cursor moves only by the pointer's motion.
+void onCursorEnter(GLFWwindow* window, int entered);
+void onCursorPos(GLFWwindow* window, double x, double y);
 
 // Edge state of a key (GLFW key code); never-seen keys read ButtonUp.
 ButtonState keyState(int key);

@@ -95,16 +95,29 @@ void TavrikApp::attachWindow(GLFWwindow* newWindow) {
     gInputApp = this;
     glfwSetKeyCallback(newWindow, onKey);
     glfwSetMouseButtonCallback(newWindow, onMouseButton);
+    glfwSetCursorEnterCallback(newWindow, onCursorEnter);
+    glfwSetCursorPosCallback(newWindow, onCursorPos);
     setFixedGlState();
 }
 
 void setWindowMode(bool fullscreen) {
+    // The game's cursor is the captured one, which a new window would put at its centre: keep it
+    // where the player left it, so a menu under it sees no move.
+    double cursorX = 0.0;
+    double cursorY = 0.0;
+    const bool recreating = gApp->window != nullptr;
+    if (recreating) {
+        glfwGetCursorPos(gApp->window, &cursorX, &cursorY);
+    }
     if (fullscreen) {
         gApp->createFullscreenWindow(gWindowTitle.c_str());
     } else {
         gApp->createWindow(gWindowTitle.c_str(), kWindowedWidth, kWindowedHeight, false);
     }
     glfwSetInputMode(gApp->window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    if (recreating) {
+        glfwSetCursorPos(gApp->window, cursorX, cursorY);
+    }
     updateVirtualResolution();
 }
 

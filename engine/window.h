@@ -14,7 +14,8 @@ constexpr int kVirtualScreenWidth = 1280;
 constexpr int kWindowedWidth = 1280;
 constexpr int kWindowedHeight = 720;
 
-// Full screen at the monitor's mode or a 1280 x 720 window, on gApp; captures the cursor.
+// Full screen at the monitor's mode or a 1280 x 720 window, on gApp; captures the cursor, which
+// keeps its position when the window is re-created.
 void setWindowMode(bool fullscreen);
 // Recomputes the five size globals from gApp's window.
 void updateVirtualResolution();

@@ -369,6 +369,11 @@ TEST_F(ListMenuOnScreenTest, HoverSelectsWhenTheMouseMovesAndAClickActivatesTheS
     MenuStack stack(menu);
     const Vec2 overQuit = rowCentre(*menu, 4);
     MenuInput input;
+    input.cursor = rowCentre(*menu, 2);
+    stack.update(1.0f / 60.0f, input);
+    stack.update(1.0f / 60.0f, input);
+    EXPECT_EQ(menu->selected, 0) << "a new menu takes the cursor resting over Volume for no move";
+    EXPECT_TRUE(gVoices.empty());
     input.cursor = overQuit;
     stack.update(1.0f / 60.0f, input);
     EXPECT_EQ(menu->selected, 4) << "the mouse moved onto Quit";
@@ -426,7 +431,8 @@ TEST_F(ListMenuOnScreenTest, ClicksOnAChoiceCycleItForwardAndBack) {
         {"both: right wins", true, true, 1},
     };
     MenuInput input;
-    input.cursor = rowCentre(*menu, 2);
+    stack.update(1.0f / 60.0f, input);
+    input.cursor = rowCentre(*menu, 2);   // moved onto the choice
     for (const Click& click : clicks) {
         gCalls.clear();
         input.leftClick = click.left;

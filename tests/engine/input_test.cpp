@@ -116,6 +116,20 @@ TEST_F(InputStepsTest, EdgeIsReadByEveryQueryOfItsStep) {
     EXPECT_EQ(keyState(app.watchedKey + 1), ButtonUp);
 }
 
+// A window re-created under a held button (the click that asked for it) gets the release without
+// the press: that is no click in the new window; the next whole click is.
+TEST_F(InputStepsTest, ReleaseOfAPressTheWindowNeverSawIsNoClick) {
+    mouse(GLFW_PRESS);
+    pass();
+    detachInput();
+    mouse(GLFW_RELEASE);
+    pass();
+    mouse(GLFW_PRESS);
+    mouse(GLFW_RELEASE);
+    pass();
+    EXPECT_EQ(app.buttons, (States{ButtonPressed, ButtonUp, ButtonReleased}));
+}
+
 TEST_F(InputStepsTest, MouseButtonsRecordEveryAction) {
     for (int button : {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOUSE_BUTTON_RIGHT}) {
         SCOPED_TRACE(button);

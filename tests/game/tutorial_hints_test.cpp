@@ -453,7 +453,9 @@ Rect arenaRect(const Game& game, const Rect& r) {
 
 } // namespace
 
-TEST_F(HintScreen, PanelsKeepClearOfAMenuShownOverTheGame) {
+// The hints draw only while the game plays, when no menu over it is shown: a menu left on the
+// in-game stack by a restart or an exit (the stack is not drawn then) takes no room from them.
+TEST_F(HintScreen, PanelsIgnoreAMenuLeftOnTheInGameStack) {
     GameMenuStackGuard guard;
     gGameMenuStack = new MenuStack(new GamePlaceholderMenu());
     startGame(new WavesMode(0));
@@ -465,24 +467,15 @@ TEST_F(HintScreen, PanelsKeepClearOfAMenuShownOverTheGame) {
     game->hints.targetY = std::round(middle.y);
     std::vector<Rect> panels = drawnPanels();
     ASSERT_EQ(panels.size(), 2u) << "move and collect";
-    const Rect movePanel = panels[0];
     const Rect collectAlone = panels[1];
 
-    auto* menu = new FramedMenu();
-    const Rect frame = arenaRect(*game, menu->frameRect().outer);
-    ASSERT_TRUE(rectsOverlap(collectAlone, frame)) << "with nothing over the game the panel covers the middle";
-    gGameMenuStack->push(menu, false);
-
+    auto* leftover = new FramedMenu();
+    const Rect frame = arenaRect(*game, leftover->frameRect().outer);
+    ASSERT_TRUE(rectsOverlap(collectAlone, frame)) << "the panel covers the middle";
+    gGameMenuStack->push(leftover, false);
     panels = drawnPanels();
     ASSERT_EQ(panels.size(), 2u);
-    EXPECT_EQ(panels[0].x, movePanel.x) << "the move panel keeps its place";
-    EXPECT_EQ(panels[0].y, movePanel.y);
-    EXPECT_FALSE(rectsOverlap(panels[1], frame));
-
-    gGameMenuStack->popTo(kGamePlaceholderMenuId, false);
-    panels = drawnPanels();
-    ASSERT_EQ(panels.size(), 2u);
-    EXPECT_EQ(panels[1].x, collectAlone.x) << "the game alone takes no room";
+    EXPECT_EQ(panels[1].x, collectAlone.x) << "the leftover menu takes no room";
     EXPECT_EQ(panels[1].y, collectAlone.y);
 }
 
