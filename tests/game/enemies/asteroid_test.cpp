@@ -14,7 +14,9 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -520,6 +522,70 @@ TEST(AsteroidScreenTest, DrawsBothVariants) {
     const int dy = int(std::lround(58.0f * std::sin(a)));
     EXPECT_EQ(gl.pixelAt(70 + dx, 80 + dy) & 0xFFFFFF, 0u);
     EXPECT_GT((gl.pixelAt(220 + dx, 80 + dy) >> 16) & 0xFF, 100u);
+}
+
+} // namespace
+
+// A spawn delay on an Asteroid, and the floor pattern its first warning builds.
+
+namespace {
+
+class DelayedAsteroidTest : public ::testing::Test {
+protected:
+    void SetUp() override { seedRandom(21); }
+
+    Game game{new GameMode()};
+};
+
+TEST_F(DelayedAsteroidTest, KeepsItsStartBeyondTheEdgeAndComesInWarned) {
+    // A delay above the 1.5-s arrival: the step that ends it draws a random arena point, which must
+    // not move the asteroid into the arena.
+    game.spawnEnemy(int(EnemyType::Asteroid), -1, std::nullopt, 2.0f);
+    ASSERT_EQ(game.enemies.size(), 1u);
+    Asteroid* asteroid = static_cast<Asteroid*>(game.enemies[0]);
+    ASSERT_FLOAT_EQ(asteroid->spawnTimer, 2.0f);
+    const Vec2 start = asteroid->position;
+    while (asteroid->spawnTimer > 0.0f) {
+        asteroid->update(1.0f / 30.0f);
+        ASSERT_EQ(asteroid->position, start) << "spawn timer " << asteroid->spawnTimer;
+    }
+    // Still beyond its entry edge, so the floor there warns at full strength.
+    EXPECT_FLOAT_EQ(asteroid->edgeWarning(), 1.0f);
+    // Then it sets off on its course, at the outside speed.
+    asteroid->update(0.1f);
+    const Vec2 moved = asteroid->position - start;
+    EXPECT_NEAR(moved.x, std::cos(asteroid->heading) * asteroid->speed() * 0.75f * 0.1f, 1e-3f);
+    EXPECT_NEAR(moved.y, std::sin(asteroid->heading) * asteroid->speed() * 0.75f * 0.1f, 1e-3f);
+}
+
+TEST_F(DelayedAsteroidTest, TheFirstWarningDrawnBuildsTheFloorPatternEvenWithNoCellLit) {
+    // Runs in a process of its own (ctest), so the table is not built yet.
+    Renderer renderer(10000);
+    seedRandom(99);
+    std::vector<int> sequence;
+    for (int i = 0; i < 194; ++i) {
+        sequence.push_back(randomValue());
+    }
+    // No warning: nothing drawn, nothing taken from the generator.
+    seedRandom(99);
+    game.drawAsteroidWarnings(renderer, kNavy);
+    EXPECT_EQ(randomValue(), sequence[0]);
+
+    // A faint warning: 95.9 units in from its edge its strength is below 1/192, so no cell is lit.
+    Asteroid* asteroid = new Asteroid(&game, -1, 0);
+    asteroid->spawnTimer = 0.0f;
+    asteroid->entrySide = 0;
+    asteroid->position = {720.0f, 95.9f};
+    game.enemies.push_back(asteroid);
+    ASSERT_GT(asteroid->edgeWarning(), 0.0f);
+    ASSERT_LT(asteroid->edgeWarning() * 192.0f, 1.0f);
+    seedRandom(99);
+    game.drawAsteroidWarnings(renderer, kNavy);
+    EXPECT_TRUE(renderer.vertices.empty());
+    // The table's two draws per triangle were taken in this frame, and only once.
+    EXPECT_EQ(randomValue(), sequence[192]);
+    game.drawAsteroidWarnings(renderer, kNavy);
+    EXPECT_EQ(randomValue(), sequence[193]);
 }
 
 } // namespace
