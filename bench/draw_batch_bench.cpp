@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <malloc.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,12 @@ bool retried(Attempt attempt) {
     }
     return false;
 }
+
+// Mesa allocates and frees scratch memory at every draw. With glibc's default trim the top of the heap
+// goes back to the kernel and is faulted in, zeroed, at the next draw, a cost of several milliseconds a
+// frame that falls on one renderer or another by where their own allocations happen to lie. Trimming is
+// turned off so the rows compare the renderers, not the heap layout.
+void keepHeapTop() { mallopt(M_TRIM_THRESHOLD, 256 << 20); }
 
 float spread(float range) { return (randomUnit() - 0.5f) * range; }
 
@@ -178,6 +185,7 @@ void timeFrames(benchmark::State& state, GLFWwindow* window, DrawFrame drawFrame
 }
 
 void BM_OurRenderer(benchmark::State& state) {
+    keepHeapTop();
     const Scene& scene = benchScene();
     BenchWindow bench;
     if (!bench.open()) {
@@ -228,6 +236,7 @@ void drawPrebuiltBatch(const PrebuiltBatch& batch) {
 
 // The GL floor: our frame's batches recorded once, then only handed to OpenGL, draw for draw.
 void BM_GlFloor(benchmark::State& state) {
+    keepHeapTop();
     const Scene& scene = benchScene();
     BenchWindow bench;
     if (!bench.open()) {
@@ -317,6 +326,7 @@ void drawSdlFrame(SDL_Renderer* sdl, SDL_Texture* sheet, const Scene& scene, std
 }
 
 void BM_SdlRenderer(benchmark::State& state) {
+    keepHeapTop();
     const Scene& scene = benchScene();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
