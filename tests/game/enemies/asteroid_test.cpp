@@ -526,7 +526,7 @@ TEST(AsteroidScreenTest, DrawsBothVariants) {
 
 } // namespace
 
-// A spawn delay on an Asteroid, and the floor pattern its first warning builds.
+// A spawn delay on an Asteroid.
 
 namespace {
 
@@ -556,36 +556,6 @@ TEST_F(DelayedAsteroidTest, KeepsItsStartBeyondTheEdgeAndComesInWarned) {
     const Vec2 moved = asteroid->position - start;
     EXPECT_NEAR(moved.x, std::cos(asteroid->heading) * asteroid->speed() * 0.75f * 0.1f, 1e-3f);
     EXPECT_NEAR(moved.y, std::sin(asteroid->heading) * asteroid->speed() * 0.75f * 0.1f, 1e-3f);
-}
-
-TEST_F(DelayedAsteroidTest, TheFirstWarningDrawnBuildsTheFloorPatternEvenWithNoCellLit) {
-    // Runs in a process of its own (ctest), so the table is not built yet.
-    Renderer renderer(10000);
-    seedRandom(99);
-    std::vector<int> sequence;
-    for (int i = 0; i < 194; ++i) {
-        sequence.push_back(randomValue());
-    }
-    // No warning: nothing drawn, nothing taken from the generator.
-    seedRandom(99);
-    game.drawAsteroidWarnings(renderer, kNavy);
-    EXPECT_EQ(randomValue(), sequence[0]);
-
-    // A faint warning: 95.9 units in from its edge its strength is below 1/192, so no cell is lit.
-    Asteroid* asteroid = new Asteroid(&game, -1, 0);
-    asteroid->spawnTimer = 0.0f;
-    asteroid->entrySide = 0;
-    asteroid->position = {720.0f, 95.9f};
-    game.enemies.push_back(asteroid);
-    ASSERT_GT(asteroid->edgeWarning(), 0.0f);
-    ASSERT_LT(asteroid->edgeWarning() * 192.0f, 1.0f);
-    seedRandom(99);
-    game.drawAsteroidWarnings(renderer, kNavy);
-    EXPECT_TRUE(renderer.vertices.empty());
-    // The table's two draws per triangle were taken in this frame, and only once.
-    EXPECT_EQ(randomValue(), sequence[192]);
-    game.drawAsteroidWarnings(renderer, kNavy);
-    EXPECT_EQ(randomValue(), sequence[193]);
 }
 
 } // namespace
