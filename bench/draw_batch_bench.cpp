@@ -1,6 +1,7 @@
 // The same frame of 20,000 sprites and 20,000 coloured triangles under a transform, drawn through
-// our Renderer (GLFW window) and through SDL2's renderer (SDL_RenderGeometry on its OpenGL back
-// end) into the same small window: CPU time of the drawing thread per frame.
+// our Renderer (GLFW window), through SDL2's renderer (SDL_RenderGeometry on its OpenGL back end),
+// and as the GL floor (the frame's batches built once and handed to OpenGL with the same draws each
+// frame) into the same small window: CPU time of the drawing thread per frame.
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <malloc.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +56,12 @@ bool retried(Attempt attempt) {
     }
     return false;
 }
+
+// Mesa allocates and frees scratch memory at every draw. With glibc's default trim the top of the heap
+// goes back to the kernel and is faulted in, zeroed, at the next draw, a cost of several milliseconds a
+// frame that falls on one renderer or another by where their own allocations happen to lie. Trimming is
+// turned off so the rows compare the renderers, not the heap layout.
+void keepHeapTop() { mallopt(M_TRIM_THRESHOLD, 256 << 20); }
 
 float spread(float range) { return (randomUnit() - 0.5f) * range; }
 
@@ -115,51 +123,142 @@ void drawOurFrame(Renderer& renderer, const Scene& scene, const TextureRegion& s
     renderer.flush();
 }
 
-void BM_OurRenderer(benchmark::State& state) {
-    const Scene& scene = benchScene();
-    if (!retried([] { return glfwInit() == GLFW_TRUE; })) {
-        state.SkipWithError("no display");
-        return;
+// A GLFW window set up as the game sets up its own: 2D projection, blending, no depth.
+struct BenchWindow {
+    GLFWwindow* window = nullptr;
+
+    bool open() {
+        if (!retried([] { return glfwInit() == GLFW_TRUE; })) {
+            return false;
+        }
+        glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_DEPTH_BITS, 0);
+        window = glfwCreateWindow(kWindowWidth, kWindowHeight, "bench", nullptr, nullptr);
+        if (window == nullptr) {
+            glfwTerminate();
+            return false;
+        }
+        glfwMakeContextCurrent(window);
+        glfwSwapInterval(0);
+        glViewport(0, 0, kWindowWidth, kWindowHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kWindowWidth, kWindowHeight, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_BLEND);
+        glClearColor(0, 0, 0, 1);
+        return true;
     }
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);
-    GLFWwindow* window = glfwCreateWindow(kWindowWidth, kWindowHeight, "bench", nullptr, nullptr);
-    if (window == nullptr) {
-        glfwTerminate();
+
+    ~BenchWindow() {
+        if (window != nullptr) {
+            glfwDestroyWindow(window);
+            glfwTerminate();
+        }
+    }
+};
+
+// The bench sheet as a texture, with its white region registered in the renderer.
+TextureRegion benchSheet(Renderer& renderer) {
+    const std::vector<unsigned char> pixels = sheetPixels();
+    const TextureRegion sheet = createTexture(pixels.data(), kSheetSide, kSheetSide, false);
+    renderer.addWhiteRegion(new TextureRegion(cutWhiteRegion(sheet, 16, 0, 16, 16)));
+    return cutRegion(sheet, 0, 0, kSpriteSide, kSpriteSide);
+}
+
+// Times one frame per iteration; with argument 0 the present is left out of the timing.
+template <typename DrawFrame>
+void timeFrames(benchmark::State& state, GLFWwindow* window, DrawFrame drawFrame) {
+    const bool withPresent = state.range(0) != 0;
+    for (auto _ : state) {
+        drawFrame();
+        if (withPresent) {
+            glfwSwapBuffers(window);
+        } else {
+            state.PauseTiming();
+            glfwSwapBuffers(window);
+            state.ResumeTiming();
+        }
+    }
+    setCounters(state);
+}
+
+void BM_OurRenderer(benchmark::State& state) {
+    keepHeapTop();
+    const Scene& scene = benchScene();
+    BenchWindow bench;
+    if (!bench.open()) {
         state.SkipWithError("no window");
         return;
     }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(0);
-    glViewport(0, 0, kWindowWidth, kWindowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWindowWidth, kWindowHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glClearColor(0, 0, 0, 1);
-    {
-        Renderer renderer(kVertexCapacity);
-        const std::vector<unsigned char> pixels = sheetPixels();
-        const TextureRegion sheet = createTexture(pixels.data(), kSheetSide, kSheetSide, false);
-        const TextureRegion sprite = cutRegion(sheet, 0, 0, kSpriteSide, kSpriteSide);
-        renderer.addWhiteRegion(new TextureRegion(cutWhiteRegion(sheet, 16, 0, 16, 16)));
-        const bool withPresent = state.range(0) != 0;
-        for (auto _ : state) {
-            drawOurFrame(renderer, scene, sprite);
-            if (withPresent) {
-                glfwSwapBuffers(window);
-            } else {
-                state.PauseTiming();
-                glfwSwapBuffers(window);
-                state.ResumeTiming();
-            }
-        }
-        setCounters(state);
+    Renderer renderer(kVertexCapacity);
+    const TextureRegion sprite = benchSheet(renderer);
+    timeFrames(state, bench.window, [&] { drawOurFrame(renderer, scene, sprite); });
+}
+
+// One batch as our Renderer handed it to OpenGL, kept to be drawn again.
+struct PrebuiltBatch {
+    BatchSubmit state;
+    std::vector<Vertex> vertices;
+};
+std::vector<PrebuiltBatch>* gRecordedBatches = nullptr;
+
+void recordBatch(const BatchSubmit& batch) {
+    gRecordedBatches->push_back({batch, std::vector<Vertex>(batch.vertices, batch.vertices + batch.count)});
+}
+
+// The GL calls of Renderer::flush for one prebuilt batch: the floor any client-array renderer pays.
+void drawPrebuiltBatch(const PrebuiltBatch& batch) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, batch.state.texture);
+    if (batch.state.blendMode == AdditiveBlend) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glfwDestroyWindow(window);
-    glfwTerminate();
+    glLineWidth(batch.state.lineWidth);
+    const Vertex* first = batch.vertices.data();
+    const GLsizei stride = GLsizei(sizeof(Vertex));
+    glVertexPointer(2, GL_FLOAT, stride, &first->x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, &first->colour);
+    glTexCoordPointer(2, GL_FLOAT, stride, &first->s);
+    const GLenum mode = batch.state.primitive == PrimitiveTriangles ? GL_TRIANGLES : GL_LINES;
+    glDrawArrays(mode, 0, GLsizei(batch.vertices.size()));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+}
+
+// The GL floor: our frame's batches recorded once, then only handed to OpenGL, draw for draw.
+void BM_GlFloor(benchmark::State& state) {
+    keepHeapTop();
+    const Scene& scene = benchScene();
+    BenchWindow bench;
+    if (!bench.open()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    Renderer renderer(kVertexCapacity);
+    const TextureRegion sprite = benchSheet(renderer);
+    std::vector<PrebuiltBatch> batches;
+    gRecordedBatches = &batches;
+    gFlushObserver = recordBatch;
+    drawOurFrame(renderer, scene, sprite);
+    gFlushObserver = nullptr;
+    gRecordedBatches = nullptr;
+    glfwSwapBuffers(bench.window);
+    timeFrames(state, bench.window, [&] {
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (const PrebuiltBatch& batch : batches) {
+            drawPrebuiltBatch(batch);
+        }
+    });
+    state.counters["draws"] = double(batches.size());
 }
 
 // Our share of a frame: the same batch filled with nothing handed to OpenGL.
@@ -227,6 +326,7 @@ void drawSdlFrame(SDL_Renderer* sdl, SDL_Texture* sheet, const Scene& scene, std
 }
 
 void BM_SdlRenderer(benchmark::State& state) {
+    keepHeapTop();
     const Scene& scene = benchScene();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -282,4 +382,5 @@ void BM_SdlRenderer(benchmark::State& state) {
 // Argument 0: the frame's submission up to its draw calls; 1: with the present that rasterises it.
 BENCHMARK(BM_OurRenderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_SdlRenderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_GlFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_OurBatchFillOnly)->Unit(benchmark::kMillisecond)->Iterations(60);

@@ -183,16 +183,21 @@ std::vector<EdgeWarning> collectEdgeWarnings(const Game& game) {
     return warnings;
 }
 
-const Triangle& floorPatternTriangle(int index) {
+const std::vector<Triangle>& floorPattern() {
     static const std::vector<Triangle> pattern = buildFloorPattern();
-    return pattern[std::size_t(index)];
+    return pattern;
 }
+
+const Triangle& floorPatternTriangle(int index) { return floorPattern()[std::size_t(index)]; }
 
 void drawEdgeWarningPattern(Renderer& renderer, Color colour, const std::vector<EdgeWarning>& warnings,
                             const Rect& world) {
     if (warnings.empty()) {
         return;
     }
+    // Built with the first warning drawn, lit cells or not, so its 192 draws fall in that frame of a
+    // seeded run.
+    const std::vector<Triangle>& pattern = floorPattern();
     int cx0 = int(world.x / kFloorCellSize - 2.0f);
     int cx1 = int((world.x + world.w) / kFloorCellSize + 4.0f);
     int cy0 = int(world.y / kFloorCellSize - 2.0f);
@@ -214,7 +219,7 @@ void drawEdgeWarningPattern(Renderer& renderer, Color colour, const std::vector<
             if (intensity == 0) {
                 continue;
             }
-            const Triangle& t = floorPatternTriangle(std::abs(cx + 32 * cy) % kFloorPatternCount);
+            const Triangle& t = pattern[std::size_t(std::abs(cx + 32 * cy) % kFloorPatternCount)];
             Vec2 o{kFloorCellSize * float(cx), kFloorCellSize * float(cy)};
             Color c = colour;
             c.a = std::uint8_t(int(float(std::min(intensity, 255)) * kWarningAlphaShare));

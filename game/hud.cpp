@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "game/game_mode.h"
 #include "game/palette.h"
+#include "game/player.h"
 #include "game/sound_cues.h"
 #include "game/waves_mode.h"
 #include "text/block_font.h"
@@ -66,12 +67,6 @@ constexpr Vec2 kLifeIconPoints[4] = {{0, 0}, {10, -10}, {20, 0}, {10, 10}};
 constexpr float kLifeIconTop = 18.0f;
 constexpr float kLifeIconWidth = 20.0f;
 constexpr float kLifeIconGap = 4.0f;
-
-// The trinket value of one multiplier level, as the Player counts it.
-int trinketsPerLevelAt(int multiplier) {
-    float factor = multiplier <= 14 ? 0.18f : 0.25f;
-    return std::min(int(float(multiplier) * factor + 5.0f), 12);
-}
 
 Color fadedBy(Color colour, float alpha) {
     colour.a = std::uint8_t(float(colour.a) * alpha);
@@ -164,7 +159,7 @@ float drawHudMultiplier(Game* game, float x, Renderer* renderer, int passes, flo
         Color colour = superbeam ? hudCycleColor(tx) : kTextColor;
         drawBlockText(*renderer, text.c_str(), kNumberScale, fadedBy(colour, alpha), tx, kNumberTop);
 
-        int n = trinketsPerLevelAt(game->multiplierShown);
+        int n = Player::trinketsPerLevelAt(game->multiplierShown);
         int w = kSegmentWidest;
         while ((float(w) + kSegmentGap) * float(n - 1) + kLastSegmentSize > kProgressBarWidth &&
                w > kSegmentNarrowest) {
@@ -309,7 +304,7 @@ void Game::updateMultiplierMeter(float dt) {
                   (player.multiplier == multiplierShown && player.multiplierProgress < progressShown);
     if (ahead) {
         progressStepTime += dt;
-        int need = trinketsPerLevelAt(multiplierShown);
+        int need = Player::trinketsPerLevelAt(multiplierShown);
         float period = progressShown == need ? kFullBarHoldTime : kProgressStepTime;
         if (progressStepTime > period) {
             progressStepTime -= period;
@@ -322,7 +317,7 @@ void Game::updateMultiplierMeter(float dt) {
                 playCue("combo_up");
             }
         }
-        if (progressShown > trinketsPerLevelAt(multiplierShown)) {
+        if (progressShown > Player::trinketsPerLevelAt(multiplierShown)) {
             // The new level starts empty, as the Player's progress does; starting at one segment would
             // put the shown state ahead of the Player and the catch-up would wipe the level flash.
             progressShown = 0;

@@ -309,7 +309,9 @@ void Player::addScore(int points, float x, float y) {
     }
 }
 
-int Player::trinketsPerLevel() const {
+int Player::trinketsPerLevel() const { return trinketsPerLevelAt(multiplier); }
+
+int Player::trinketsPerLevelAt(int multiplier) {
     const float f = multiplier <= 14 ? 0.18f : 0.25f;
     const int n = int(float(multiplier) * f + 5.0f);
     return std::min(n, 12);

@@ -61,6 +61,8 @@ public:
     void addScore(int points, float x, float y);
     // Trinket value needed for the next multiplier level.
     int trinketsPerLevel() const;
+    // The same rule at any multiplier: the HUD counts its segments by it.
+    static int trinketsPerLevelAt(int multiplier);
     // Camera zoom factor: a dip at a hit, a swell at a SUPERBEAM start.
     float zoomPunch() const;
     // How strongly the camera swings toward the ship: at a hit or a SUPERBEAM start.

@@ -172,7 +172,11 @@ AsteroidShape Asteroid::pickAccentFaces(float radius) {
 float Asteroid::speed() const { return variantOf(variant).speed; }
 
 void Asteroid::update(float dt) {
+    // The end of a spawn delay picks a random arena point; an asteroid keeps its start beyond the
+    // edge, so it still comes in from there, warned of, on the course it was given.
+    const Vec2 offEdge = position;
     if (spawnInStep(dt)) {
+        position = offEdge;
         return;
     }
     if (game->player.superbeamTimer > 0.0f) {

@@ -170,7 +170,8 @@ SpawnInLook Enemy::spawnInLook() const {
     const bool withPortal = !skipsSpawnPortal();
     const float zoomTime = withPortal ? kPortalBodyTime : kEnemySpawnTime;
     look.showPortal = withPortal;
-    look.showBody = !withPortal || t < kPortalBodyTime;
+    // The body zooms in only while t < the zoom time: at exactly 1.5 a kind without a portal shows nothing.
+    look.showBody = t < zoomTime;
     const float m = std::sin(t / zoomTime * kHalfPi);
     look.scale = 1.0f + kSpawnInZoom * m;
     look.alpha = 1.0f - m;

@@ -675,3 +675,44 @@ TEST_F(GameDrawTest, ScreenLabelsStayFortyUnitsInsideTheViewAndClearOfOthers) {
 }
 
 }  // namespace
+
+// The floor-pattern table is built with the first Asteroid warning drawn, lit cells or not.
+
+namespace {
+
+class FloorPatternBuildTest : public ::testing::Test {
+protected:
+    Game game{new GameMode()};
+};
+
+TEST_F(FloorPatternBuildTest, TheFirstWarningDrawnBuildsTheFloorPatternEvenWithNoCellLit) {
+    // Runs in a process of its own (ctest), so the table is not built yet.
+    Renderer renderer(10000);
+    seedRandom(99);
+    std::vector<int> sequence;
+    for (int i = 0; i < 194; ++i) {
+        sequence.push_back(randomValue());
+    }
+    // No warning: nothing drawn, nothing taken from the generator.
+    seedRandom(99);
+    game.drawAsteroidWarnings(renderer, kNavy);
+    EXPECT_EQ(randomValue(), sequence[0]);
+
+    // A faint warning: 95.9 units in from its edge its strength is below 1/192, so no cell is lit.
+    Asteroid* asteroid = new Asteroid(&game, -1, 0);
+    asteroid->spawnTimer = 0.0f;
+    asteroid->entrySide = 0;
+    asteroid->position = {720.0f, 95.9f};
+    game.enemies.push_back(asteroid);
+    ASSERT_GT(asteroid->edgeWarning(), 0.0f);
+    ASSERT_LT(asteroid->edgeWarning() * 192.0f, 1.0f);
+    seedRandom(99);
+    game.drawAsteroidWarnings(renderer, kNavy);
+    EXPECT_TRUE(renderer.vertices.empty());
+    // The table's two draws per triangle were taken in this frame, and only once.
+    EXPECT_EQ(randomValue(), sequence[192]);
+    game.drawAsteroidWarnings(renderer, kNavy);
+    EXPECT_EQ(randomValue(), sequence[193]);
+}
+
+}  // namespace

@@ -473,3 +473,38 @@ TEST_F(HudTest, LevelUpStartsTheShownLevelEmptyAndKeepsItsFlash) {
 }
 
 }  // namespace
+
+// The multiplier bar and the shown level-up follow the Player's trinkets-per-level rule at every
+// multiplier, its steps at 6, 12, 15, 16, 20, 24 and 28 included.
+
+namespace {
+
+TEST_F(HudTest, MultiplierBarAndLevelUpUseThePlayersRuleAtEveryMultiplier) {
+    for (int m = 1; m <= 40; ++m) {
+        SCOPED_TRACE(m);
+        game->player.multiplier = m;
+        const int need = game->player.trinketsPerLevel();
+        // Every segment is two triangles from the bar's base line up to its top, 14 or 16 higher; the
+        // digits' block cells are only 3 high.
+        game->multiplierShown = m;
+        game->progressShown = 0;
+        const std::vector<Vertex> v = widgetShapes(drawHudMultiplier);
+        int onBase = 0;
+        for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+            onBase += v[i].y == 28.0f && v[i + 2].y <= 14.0f ? 1 : 0;
+        }
+        EXPECT_EQ(onBase, 2 * need);
+        // A full bar is held 0.3 s, then rolls over into the next level, empty.
+        game->player.multiplier = m + 1;
+        game->player.multiplierProgress = 0;
+        game->progressShown = need;
+        game->progressStepTime = 0.0f;
+        game->updateMultiplierMeter(0.2f);
+        EXPECT_EQ(game->multiplierShown, m);
+        game->updateMultiplierMeter(0.2f);
+        EXPECT_EQ(game->multiplierShown, m + 1);
+        EXPECT_EQ(game->progressShown, 0);
+    }
+}
+
+}  // namespace

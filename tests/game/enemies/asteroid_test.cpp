@@ -14,7 +14,9 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -520,6 +522,40 @@ TEST(AsteroidScreenTest, DrawsBothVariants) {
     const int dy = int(std::lround(58.0f * std::sin(a)));
     EXPECT_EQ(gl.pixelAt(70 + dx, 80 + dy) & 0xFFFFFF, 0u);
     EXPECT_GT((gl.pixelAt(220 + dx, 80 + dy) >> 16) & 0xFF, 100u);
+}
+
+} // namespace
+
+// A spawn delay on an Asteroid.
+
+namespace {
+
+class DelayedAsteroidTest : public ::testing::Test {
+protected:
+    void SetUp() override { seedRandom(21); }
+
+    Game game{new GameMode()};
+};
+
+TEST_F(DelayedAsteroidTest, KeepsItsStartBeyondTheEdgeAndComesInWarned) {
+    // A delay above the 1.5-s arrival: the step that ends it draws a random arena point, which must
+    // not move the asteroid into the arena.
+    game.spawnEnemy(int(EnemyType::Asteroid), -1, std::nullopt, 2.0f);
+    ASSERT_EQ(game.enemies.size(), 1u);
+    Asteroid* asteroid = static_cast<Asteroid*>(game.enemies[0]);
+    ASSERT_FLOAT_EQ(asteroid->spawnTimer, 2.0f);
+    const Vec2 start = asteroid->position;
+    while (asteroid->spawnTimer > 0.0f) {
+        asteroid->update(1.0f / 30.0f);
+        ASSERT_EQ(asteroid->position, start) << "spawn timer " << asteroid->spawnTimer;
+    }
+    // Still beyond its entry edge, so the floor there warns at full strength.
+    EXPECT_FLOAT_EQ(asteroid->edgeWarning(), 1.0f);
+    // Then it sets off on its course, at the outside speed.
+    asteroid->update(0.1f);
+    const Vec2 moved = asteroid->position - start;
+    EXPECT_NEAR(moved.x, std::cos(asteroid->heading) * asteroid->speed() * 0.75f * 0.1f, 1e-3f);
+    EXPECT_NEAR(moved.y, std::sin(asteroid->heading) * asteroid->speed() * 0.75f * 0.1f, 1e-3f);
 }
 
 } // namespace

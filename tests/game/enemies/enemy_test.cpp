@@ -227,7 +227,7 @@ TEST_F(EnemyTest, SpawnInLookByTimerAndPortal) {
         {true, 1.5f, true, false, 0.0f, 0.0f},
         {true, 0.25f, true, true, 1.0f + 8.0f * m, 1.0f - m},
         {true, 2.0f, false, false, 0.0f, 0.0f},
-        {false, 1.5f, false, true, 9.0f, 0.0f},
+        {false, 1.5f, false, false, 0.0f, 0.0f},
         {false, 0.75f, false, true, 1.0f + 8.0f * m, 1.0f - m},
         {false, 0.0f, false, true, 1.0f, 1.0f},
         {false, 2.0f, false, false, 0.0f, 0.0f},
@@ -366,6 +366,45 @@ TEST_F(EnemyTest, SeparationSumsOffsetsAwayFromNearNeighboursOfTheType) {
     addEnemy(kDiver, 436.0f, 500.0f);
     EXPECT_EQ(diver->separation(64.0f, kDiver), (Vec2{-30.0f, 0.0f}));
     EXPECT_EQ(diver->separation(64.5f, kDiver), (Vec2{34.0f, 0.0f}));
+}
+
+} // namespace
+
+// The edges of the zoom-in: body and underlay show only while the timer is below the zoom time
+// (0.5 s with a portal, 1.5 s without), and never during an extra delay.
+
+namespace {
+
+class UnderlayProbe : public ProbeEnemy {
+public:
+    UnderlayProbe(Game* game, bool portal) : ProbeEnemy(game, kDiver, portal, 100.0f, 100.0f) {}
+    bool hasUnderlay() const override { return true; }
+    void drawUnderlay(Renderer&, float, float, float, float) override { ++underlayDraws; }
+    int underlayDraws = 0;
+};
+
+TEST_F(EnemyTest, BodyAndUnderlayShowOnlyBelowTheZoomTime) {
+    struct Case {
+        bool portal;
+        float spawnTimer;
+        bool shown;
+    };
+    const Case cases[] = {
+        {false, 1.5f, false}, {false, std::nextafter(1.5f, 0.0f), true}, {false, 1.5001f, false},
+        {false, 0.0f, true},  {true, 0.5f, false},                        {true, std::nextafter(0.5f, 0.0f), true},
+        {true, 1.5f, false},  {true, 0.0f, true},
+    };
+    Renderer renderer(100000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.portal ? "portal " : "no portal ") << c.spawnTimer);
+        UnderlayProbe enemy(&game, c.portal);
+        enemy.spawnTimer = c.spawnTimer;
+        enemy.drawArriving(renderer);
+        enemy.drawUnderlayArriving(renderer);
+        EXPECT_EQ(enemy.bodyDraws, c.shown ? 1 : 0);
+        EXPECT_EQ(enemy.underlayDraws, c.shown ? 1 : 0);
+        renderer.vertices.clear();
+    }
 }
 
 } // namespace
