@@ -247,7 +247,7 @@ void GloamrushApp::update(float dt) {
     updateVibration(dt);
     updateMusic(dt);
     updateCues();
-    saveSettingsIfDue(gAppState == Playing);
+    saveSettingsIfDue(gAppState == Playing, dt);
     reapUrlOpeners();
 }
 

@@ -3,10 +3,13 @@
 
 Settings gSettings;
 SaveLevel gSaveLevel = SaveLevelNone;
+int gSaveRequestCount = 0;
 
 Settings defaultSettings() { return Settings(); }
 
 void requestSave(SaveLevel level) {
+    // A save that keeps failing is tried again on each new request (see saveSettingsIfDue).
+    ++gSaveRequestCount;
     if (level > gSaveLevel) {
         gSaveLevel = level;
     }

@@ -33,10 +33,11 @@ enum SaveLevel { SaveLevelNone = 0, SaveLevelTutorial = 1, SaveLevelSettings = 2
 
 extern Settings gSettings;
 extern SaveLevel gSaveLevel;   // SaveLevelNone at start-up
+extern int gSaveRequestCount;  // requests made so far, raising the level or not
 
 Settings defaultSettings();
 
-// gSaveLevel = max(gSaveLevel, level).
+// gSaveLevel = max(gSaveLevel, level); counts the request.
 void requestSave(SaveLevel level);
 // Stores the flag and requests a Tutorial save, only when it changes.
 void setShowTutorial(bool show);

@@ -4,7 +4,10 @@
 #include "app/settings.h"
 #include "engine/paths.h"
 
+#include <algorithm>
 #include <cstdio>
+
+SaveRetry gSaveRetry;
 
 namespace {
 
@@ -111,11 +114,19 @@ bool saveSettings() {
         return false;
     }
     gSaveLevel = SaveLevelNone;
+    gSaveRetry = SaveRetry{};
     return true;
 }
 
-void saveSettingsIfDue(bool playing) {
-    if (gSaveLevel > SaveLevelNone && (gSaveLevel == SaveLevelNewBest || !playing)) {
-        saveSettings();
+void saveSettingsIfDue(bool playing, float dt) {
+    gSaveRetry.secondsToWait = std::max(gSaveRetry.secondsToWait - dt, 0.0f);
+    const bool due = gSaveLevel > SaveLevelNone && (gSaveLevel == SaveLevelNewBest || !playing);
+    const bool newRequest = gSaveRequestCount != gSaveRetry.requestsAtFailure;
+    if (!due || (gSaveRetry.secondsToWait > 0.0f && !newRequest)) {
+        return;
+    }
+    // The request stays pending; only the next try is put off.
+    if (!saveSettings()) {
+        gSaveRetry = SaveRetry{kSaveRetryDelay, gSaveRequestCount};
     }
 }

@@ -14,8 +14,19 @@ std::optional<SaveBuffer> readSettingsFile();
 // Fills gSettings from the file. A missing, short or older file (or no per-user folder) gives
 // the defaults, which are written back at once. Values out of their range take their default.
 void loadSettings();
-// Writes gSettings (as version 7) over the file. On success clears gSaveLevel and returns true;
-// on failure the old file and gSaveLevel stay as they were.
+// Writes gSettings (as version 7) over the file. On success clears gSaveLevel and any retry wait
+// and returns true; on failure the old file and gSaveLevel stay as they were.
 bool saveSettings();
-// The end-of-step save: when a request is pending and it is NewBest or no game is being played.
-void saveSettingsIfDue(bool playing);
+// After a save fails, the end-of-step save waits this long before trying again, unless a new
+// request comes first: a folder in the file's place must not cost a temporary file every step.
+constexpr float kSaveRetryDelay = 3.0f;
+
+struct SaveRetry {
+    float secondsToWait = 0.0f;   // above 0: the last end-of-step save failed this recently
+    int requestsAtFailure = 0;    // gSaveRequestCount when it failed
+};
+extern SaveRetry gSaveRetry;
+
+// The end-of-step save, dt seconds after the last: when a request is pending and it is NewBest or
+// no game is being played, and no failed save is still waiting for its retry.
+void saveSettingsIfDue(bool playing, float dt);

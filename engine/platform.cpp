@@ -1,4 +1,5 @@
-// Linux platform services: /proc, XDG user folders, the file system and the messages locale.
+// Linux platform services: /proc, XDG user folders, the file system, the messages locale and the
+// stop signals.
 #include "engine/platform.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <csignal>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,3 +162,25 @@ std::string platformLocaleName() {
     }
     return languageTagOfLocale(locale);
 }
+
+namespace {
+
+// Written only by the signal handler and read by the run loop: a lock-free type the handler may touch.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void noteStopSignal(int signal) { gStopSignal = signal; }
+
+} // namespace
+
+void platformCatchStopSignals() {
+    gStopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    // One request is enough: a second signal gets the default action, for a game that hangs.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+int platformStopSignal() { return gStopSignal; }

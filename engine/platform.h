@@ -1,4 +1,5 @@
-// The operating-system services the engine needs: where things are on disk, and the user's language.
+// The operating-system services the engine needs: where things are on disk, the user's language,
+// and the stop requests (logout, shut-down, Ctrl+C) that must end the game in order.
 #pragma once
 
 #include <string>
@@ -17,3 +18,10 @@ std::string platformJoinPath(const std::string& base, const std::string& part);
 // The user's language for messages (LC_ALL, then LC_MESSAGES, then LANG) as language and country
 // joined by "-", such as "fr-FR" for fr_FR.UTF-8@euro; empty when none is set or it is C or POSIX.
 std::string platformLocaleName();
+
+// From now on SIGTERM and SIGINT only note that a stop was asked for, so the run loop can end the
+// game in its usual order; a second one of the same kind kills at once, as without this.
+// Clears any stop noted before.
+void platformCatchStopSignals();
+// The signal that asked the program to stop, or 0 when none did since the catching began.
+int platformStopSignal();

@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/music.h"
+#include "engine/platform.h"
 #include "engine/renderer.h"
 #include "engine/sound.h"
 
@@ -82,12 +83,16 @@ void TavrikApp::drawFrame() {
     glfwPollEvents();
 }
 
+bool TavrikApp::closeRequested() const {
+    return glfwWindowShouldClose(window) != 0 || platformStopSignal() != 0;
+}
+
 int TavrikApp::run() {
     TavrikApp* app = gApp;
     app->startSystems();
     // Read after start-up so that loading time is never simulated.
     double previous = glfwGetTime();
-    while (app->window != nullptr && !glfwWindowShouldClose(app->window)) {
+    while (app->window != nullptr && !app->closeRequested()) {
         const double now = glfwGetTime();
         const double elapsed = now - previous;
         previous = now;

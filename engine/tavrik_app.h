@@ -37,6 +37,9 @@ public:
 
     // The whole life of the program after construction, on gApp; returns 0.
     int run();
+    // The window's close flag, or a stop asked for by the system (a caught SIGTERM or SIGINT):
+    // either ends the loop at the top of its next pass.
+    bool closeRequested() const;
     // Consumes elapsed seconds in steps of at most 1/30 s: update, step counter, devices.
     void runSteps(double elapsed);
 

@@ -20,6 +20,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+constexpr float kStep = 1.0f / 30.0f;
+
 // The default file, byte by byte as documented: 108 bytes of fields, then zeros to 512.
 Bytes defaultFileBytes() {
     const Bytes fields = {
@@ -322,13 +324,13 @@ TEST_F(SettingsFileTest, ASaveThatCannotWriteItsTemporaryKeepsTheOldFileAndTheRe
     requestSave(SaveLevelSettings);
     std::filesystem::create_directory(temporarySavePath(path));   // root cannot open this for writing
 
-    saveSettingsIfDue(false);
+    saveSettingsIfDue(false, kStep);
     EXPECT_EQ(gSaveLevel, SaveLevelSettings);
     EXPECT_EQ(readFile(), distinctFileBytes());
     EXPECT_TRUE(std::filesystem::is_directory(temporarySavePath(path)));
 
     std::filesystem::remove(temporarySavePath(path));
-    saveSettingsIfDue(false);
+    saveSettingsIfDue(false, kSaveRetryDelay);
     EXPECT_EQ(gSaveLevel, SaveLevelNone);
     Bytes expected = distinctFileBytes();
     put(expected, 97, 9, 4);
@@ -388,7 +390,7 @@ TEST_F(SettingsFileTest, PendingSavesWaitWhilePlayingUnlessTheyAreANewBest) {
         SCOPED_TRACE(std::to_string(c.level) + (c.playing ? " playing" : " in menus"));
         std::filesystem::remove(path);
         gSaveLevel = c.level;
-        saveSettingsIfDue(c.playing);
+        saveSettingsIfDue(c.playing, kStep);
         EXPECT_EQ(std::filesystem::exists(path), c.saved);
         EXPECT_EQ(gSaveLevel, c.saved ? SaveLevelNone : c.level);
     }

@@ -161,7 +161,10 @@ protected:
         ASSERT_TRUE(xdotool({"mousemove", "0", "0"}));
     }
 
-    void startGame() { ASSERT_TRUE(game.start()) << "cannot start " << GLOAMRUSH_EXECUTABLE; }
+    // The language and the audio device are pinned, so a clean run's log is the same everywhere.
+    void startGame() {
+        ASSERT_TRUE(game.start({"LC_ALL=C.UTF-8", "ALSOFT_DRIVERS=null"})) << "cannot start " << GLOAMRUSH_EXECUTABLE;
+    }
     bool gameRunning() { return game.running(); }
     bool waitForLogLine(const std::string& text, std::chrono::seconds limit) { return game.waitForLogLine(text, limit); }
     std::string findWindow() { return game.findWindow(); }
@@ -345,24 +348,16 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     const int exitCode = waitForExit(60s);
     EXPECT_EQ(exitCode, 0) << readFile(outputPath);
 
+    // The whole log, line for line: nothing in it varies once the language and audio device are
+    // pinned (no paths, device names or times are logged), so no line is masked, and an extra,
+    // repeated or missing line fails.
     const std::vector<std::string> log = readLines(userFolder / "log.txt");
-    const std::vector<std::string> stages = {
+    const std::vector<std::string> expected = {
         "Open Log",       "GLFW init",      "System Init done. App init...", "Init settings...",
         "Init window...", "Locale is en",   "Load gfx...",                   "Load fonts...",
-        "Load sfx...",    "Load music...",  "Init done.",
+        "Load sfx...",    "Load music...",  "Init done.",                    "Close Log",
     };
-    ASSERT_GE(log.size(), stages.size());
-    std::size_t next = 0;
-    for (const std::string& line : log) {
-        // The language follows the machine's locale.
-        const bool localeLine = stages[std::min(next, stages.size() - 1)] == "Locale is en" &&
-                                line.rfind("Locale is ", 0) == 0;
-        if (next < stages.size() && (line == stages[next] || localeLine)) {
-            ++next;
-        }
-    }
-    EXPECT_EQ(next, stages.size()) << "missing or out of order: " << stages[std::min(next, stages.size() - 1)];
-    EXPECT_EQ(log.back(), "Close Log");
+    EXPECT_EQ(log, expected);
     ASSERT_TRUE(fs::exists(userFolder / "settings2.dat"));
     EXPECT_EQ(fs::file_size(userFolder / "settings2.dat"), 512u);
 }

@@ -1,6 +1,7 @@
 // The faults a desktop meets, tried on the real game on an X server of each test's own: no audio
 // device, no controller, missing and corrupt packs, a per-user folder that cannot be written, the
-// window resized, minimised and restored, and the process killed while it saves its settings.
+// window resized, minimised and restored, the stop signals of a logout or Ctrl+C, and the process
+// killed while it saves its settings.
 // Each time the game runs on or stops with a clear log line, and nothing saved is lost.
 #include "game_process.h"
 #include "support/private_x_server.h"
@@ -9,14 +10,17 @@
 
 #include <X11/Xlib.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,8 +33,19 @@ using namespace std::chrono_literals;
 constexpr auto kStartLimit = 120s;
 constexpr auto kExitLimit = 60s;
 constexpr std::size_t kSettingsSize = 512;
-// Where the Waves best score sits in the settings file: after the 4-byte version, little-endian.
+// Where values sit in the settings file, little-endian: the version, the Waves best score and its
+// 34-byte run, the Endless pair, then the options.
+constexpr std::size_t kVersionOffset = 0;
 constexpr std::size_t kBestScoreWavesOffset = 4;
+constexpr std::size_t kRunWavesOffset = 12;
+constexpr std::size_t kRunEndlessOffset = 54;
+constexpr std::size_t kRunMaxMultiplierOffset = 14;
+constexpr std::size_t kDeadzoneOffset = 92;
+constexpr std::size_t kFullscreenOffset = 96;
+constexpr std::size_t kSoundVolumeOffset = 97;
+constexpr std::size_t kMusicVolumeOffset = 101;
+constexpr std::int32_t kSavedVersion = 7;
+constexpr std::int32_t kNewerVersion = 8;
 constexpr std::int64_t kBestScore = 987654321;
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
@@ -64,6 +79,20 @@ void writeBytes(const fs::path& path, const std::vector<char>& bytes) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
+std::int32_t int32At(const std::vector<char>& settings, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4 && offset + i < settings.size(); ++i) {
+        value |= std::uint32_t(std::uint8_t(settings[offset + i])) << (8 * i);
+    }
+    return std::int32_t(value);
+}
+
+void setInt32(std::vector<char>& settings, std::size_t offset, std::int32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        settings[offset + i] = char(std::uint32_t(value) >> (8 * i));
+    }
+}
+
 std::int64_t bestScoreWaves(const std::vector<char>& settings) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < 8 && kBestScoreWavesOffset + i < settings.size(); ++i) {
@@ -76,6 +105,22 @@ void setBestScoreWaves(std::vector<char>& settings, std::int64_t score) {
     for (std::size_t i = 0; i < 8; ++i) {
         settings[kBestScoreWavesOffset + i] = char(std::uint64_t(score) >> (8 * i));
     }
+}
+
+// A settings file of the given version holding the best score; the other values are in range, so
+// reading and saving it back changes nothing but the version.
+std::vector<char> settingsFile(std::int32_t version, std::int64_t bestScore) {
+    std::vector<char> bytes(kSettingsSize, 0);
+    setInt32(bytes, kVersionOffset, version);
+    setBestScoreWaves(bytes, bestScore);
+    for (std::size_t run : {kRunWavesOffset, kRunEndlessOffset}) {
+        setInt32(bytes, run + kRunMaxMultiplierOffset, 1);
+    }
+    setInt32(bytes, kDeadzoneOffset, 1);
+    bytes[kFullscreenOffset] = 1;
+    setInt32(bytes, kSoundVolumeOffset, 10);
+    setInt32(bytes, kMusicVolumeOffset, 8);
+    return bytes;
 }
 
 class FaultsTest : public ::testing::Test {
@@ -255,42 +300,138 @@ TEST_F(FaultsTest, TheWindowResizedMinimisedAndRestoredKeepsRunning) {
     EXPECT_EQ(game.logLines().back(), "Close Log");
 }
 
-// Every end of the game saves its settings; killed at a random moment around that save, the file
-// holds the old or the new settings, whole, and the best score survives the next start.
-TEST_F(FaultsTest, KilledWhileSavingTheSettingsKeepsTheBestScore) {
-    const fs::path settings = home / "Documents" / "GLOAMRUSH" / "settings2.dat";
-    {
-        GameProcess first(GLOAMRUSH_EXECUTABLE, home);
-        startAndSettle(first);
-        ASSERT_FALSE(HasFatalFailure());
-        closeAndExpectCleanExit(first);
+TEST_F(FaultsTest, SigtermAndSigintEndTheGameInOrderWithTheSettingsSaved) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool whileLoading;   // sent as soon as start-up reads the settings, else in the menus
+    };
+    const Case cases[] = {
+        {"SIGTERM in the menus", SIGTERM, false},
+        {"SIGINT in the menus", SIGINT, false},
+        {"SIGTERM while loading", SIGTERM, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path caseHome = home / "home";
+        fs::remove_all(caseHome);
+        GameProcess game(GLOAMRUSH_EXECUTABLE, caseHome);
+        // A newer-version file is read and kept until a save writes it back as version 7: the
+        // version shows whether the shut-down saved.
+        fs::create_directories(game.userFolder);
+        writeBytes(game.userFolder / "settings2.dat", settingsFile(kNewerVersion, kBestScore));
+        if (c.whileLoading) {
+            ASSERT_TRUE(game.start());
+            ASSERT_TRUE(game.waitForLogLine("Init settings...", kStartLimit)) << game.output();
+        } else {
+            startAndSettle(game);
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_TRUE(game.sendSignal(c.signal));
+        EXPECT_EQ(game.waitForExit(kExitLimit), 0) << game.output();
+        const std::vector<std::string> log = game.logLines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "Close Log") << logText(game);
+        const std::vector<char> saved = readBytes(game.userFolder / "settings2.dat");
+        ASSERT_EQ(saved.size(), kSettingsSize);
+        EXPECT_EQ(int32At(saved, kVersionOffset), kSavedVersion) << "the shut-down saved the settings";
+        EXPECT_EQ(bestScoreWaves(saved), kBestScore);
     }
-    std::vector<char> bytes = readBytes(settings);
-    ASSERT_EQ(bytes.size(), kSettingsSize);
-    setBestScoreWaves(bytes, kBestScore);
-    writeBytes(settings, bytes);
+}
 
-    std::mt19937 draws(20261212u);
-    std::uniform_int_distribution<int> delayMs(0, 1200);
-    constexpr int kRounds = 5;
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(round);
-        GameProcess game(GLOAMRUSH_EXECUTABLE, home);
-        startAndSettle(game);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(requestClose(window));
-        pause(std::chrono::milliseconds(delayMs(draws)));
-        game.killNow();
-        const std::vector<char> after = readBytes(settings);
-        ASSERT_EQ(after.size(), kSettingsSize) << "the settings file is whole";
-        EXPECT_EQ(bestScoreWaves(after), kBestScore);
+// Waits for the game to open or create "settings2.dat" or its temporary file: a save begins.
+class SaveStartWatch {
+public:
+    explicit SaveStartWatch(const fs::path& folder) : descriptor_(inotify_init1(IN_NONBLOCK)) {
+        if (descriptor_ >= 0) {
+            inotify_add_watch(descriptor_, folder.c_str(), IN_OPEN | IN_CREATE);
+        }
     }
+    ~SaveStartWatch() {
+        if (descriptor_ >= 0) {
+            close(descriptor_);
+        }
+    }
+    SaveStartWatch(const SaveStartWatch&) = delete;
+    SaveStartWatch& operator=(const SaveStartWatch&) = delete;
+
+    bool wait(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (descriptor_ >= 0 && std::chrono::steady_clock::now() < deadline) {
+            pollfd ready = {descriptor_, POLLIN, 0};
+            if (poll(&ready, 1, 100) > 0 && sawSettingsFile()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool sawSettingsFile() {
+        alignas(inotify_event) char buffer[4096];
+        bool seen = false;
+        for (ssize_t size; (size = read(descriptor_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                seen = seen || (event->len > 0 && std::string(event->name).rfind("settings2.dat", 0) == 0);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return seen;
+    }
+
+    int descriptor_;
+};
+
+// Every end of the game saves its settings. With the game's disk made slow (each flush and sync of
+// a settings file waits kSlowDiskMs), a save spans two waits before its rename: the kills are
+// aimed from the moment a save touches its file, through the save and past its end. Each save
+// changes the file, so a torn or half-written file shows: what is left is the old file or the new
+// one, whole, and the best score survives the next start.
+TEST_F(FaultsTest, KilledWhileSavingTheSettingsKeepsTheBestScore) {
+    constexpr int kSlowDiskMs = 500;
+    constexpr int kKillPoints = 10;   // every quarter wait from 0 to 2.25 waits into the save
+    const fs::path settings = home / "Documents" / "GLOAMRUSH" / "settings2.dat";
+    const fs::path temporary = settings.string() + ".tmp";
+    const std::vector<std::string> slowDisk = {std::string("LD_PRELOAD=") + SLOW_SETTINGS_DISK,
+                                               "SLOW_SETTINGS_DISK_MS=" + std::to_string(kSlowDiskMs)};
+    int killsInsideASave = 0;
+    for (int point = 0; point < kKillPoints; ++point) {
+        SCOPED_TRACE("killed " + std::to_string(point * kSlowDiskMs / 4) + " ms into the save");
+        // A newer version with this round's music volume: the save writes it back as version 7.
+        std::vector<char> before = settingsFile(kNewerVersion, kBestScore);
+        setInt32(before, kMusicVolumeOffset, point % 11);
+        std::vector<char> after = before;
+        setInt32(after, kVersionOffset, kSavedVersion);
+        fs::create_directories(settings.parent_path());
+        writeBytes(settings, before);
+
+        GameProcess game(GLOAMRUSH_EXECUTABLE, home);
+        startAndSettle(game, slowDisk);
+        if (HasFatalFailure()) return;
+        SaveStartWatch watch(game.userFolder);
+        ASSERT_TRUE(requestClose(window));
+        ASSERT_TRUE(watch.wait(kExitLimit)) << "no save began" << game.output();
+        pause(std::chrono::milliseconds(point * kSlowDiskMs / 4));
+        game.killNow();
+
+        killsInsideASave += fs::exists(temporary) ? 1 : 0;
+        const std::vector<char> left = readBytes(settings);
+        EXPECT_TRUE(left == before || left == after) << "the file is the old one or the new one, whole: "
+                                                     << left.size() << " bytes, version "
+                                                     << int32At(left, kVersionOffset);
+        EXPECT_EQ(bestScoreWaves(left), kBestScore);
+    }
+    // A kill before the rename leaves the temporary behind; the first points are well before it.
+    std::printf("%d of %d kills landed inside a save\n", killsInsideASave, kKillPoints);
+    EXPECT_GE(killsInsideASave, kKillPoints / 2);
+
     GameProcess last(GLOAMRUSH_EXECUTABLE, home);
     startAndSettle(last);
     ASSERT_FALSE(HasFatalFailure());
     closeAndExpectCleanExit(last);
     EXPECT_EQ(bestScoreWaves(readBytes(settings)), kBestScore);
-    EXPECT_FALSE(fs::exists(settings.string() + ".tmp")) << "no temporary file left after a clean save";
+    EXPECT_FALSE(fs::exists(temporary)) << "no temporary file left after a clean save";
 }
 
 } // namespace

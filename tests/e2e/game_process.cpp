@@ -35,18 +35,27 @@ std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find
 // software GL driver is preloaded, as the test processes pin it, so the leak checker's
 // suppressions can name what the driver keeps.
 std::vector<std::string> gameEnvironment(const fs::path& home, const std::vector<std::string>& extras) {
-    std::vector<std::string> replaced = extras;
+    std::vector<std::string> replaced;
+    std::string preload;   // an extra LD_PRELOAD joins the driver's instead of replacing it
+    for (const std::string& extra : extras) {
+        if (nameOf(extra) == "LD_PRELOAD=") {
+            preload = extra.substr(nameOf(extra).size());
+        } else {
+            replaced.push_back(extra);
+        }
+    }
     replaced.push_back("HOME=" + home.string());
     std::string asanOptions = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
-    std::string preload;
 #ifdef __SANITIZE_ADDRESS__
     const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
     if (fs::exists(driver)) {
-        preload = driver;
-        replaced.push_back("LD_PRELOAD=" + preload);
+        preload = preload.empty() ? driver : std::string(driver) + ":" + preload;
         replaced.push_back("ASAN_OPTIONS=" + asanOptions + ":verify_asan_link_order=0");
     }
 #endif
+    if (!preload.empty()) {
+        replaced.push_back("LD_PRELOAD=" + preload);
+    }
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string entry = *variable;
@@ -188,6 +197,8 @@ int GameProcess::waitForExit(std::chrono::milliseconds limit) {
     }
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
 }
+
+bool GameProcess::sendSignal(int signal) { return running() && kill(pid_, signal) == 0; }
 
 void GameProcess::killNow() {
     if (pid_ > 0) {

@@ -26,7 +26,8 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
-    // Starts the game with the test's environment, HOME set to home, plus the extra NAME=value pairs.
+    // Starts the game with the test's environment, HOME set to home, plus the extra NAME=value pairs
+    // (an LD_PRELOAD among them is loaded beside the GL driver the sanitizers need preloaded).
     bool start(const std::vector<std::string>& extraEnvironment = {});
     bool running();
     // True once the log holds the line; false when the game ended or the time ran out first.
@@ -35,6 +36,8 @@ public:
     std::string findWindow();
     // The exit status once the game ended by itself (128 + signal when killed), -1 when not in time.
     int waitForExit(std::chrono::milliseconds limit);
+    // Sends the signal to the running game; false when it has ended.
+    bool sendSignal(int signal);
     void killNow();
 
     std::vector<std::string> logLines() const { return readLines(userFolder / "log.txt"); }
