@@ -3,6 +3,7 @@
 // nothing on disk is touched. Each try is counted by the temporary file it creates.
 #include "app/settings.h"
 #include "app/settings_file.h"
+#include "support/pack_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr float kFrameStep = 1.0f / 60.0f;
 const char* const kPlayersNote = "the player's own file\n";
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class SaveRetryTest : public ::testing::Test {
 protected:
@@ -72,7 +68,7 @@ protected:
 
     void expectNothingOnDiskLost() {
         EXPECT_TRUE(fs::is_directory(path));
-        EXPECT_EQ(readText(fs::path(path) / "kept" / "note.txt"), kPlayersNote);
+        EXPECT_EQ(readFile((fs::path(path) / "kept" / "note.txt").string()), kPlayersNote);
         EXPECT_FALSE(fs::exists(temporarySavePath(path)));
     }
 

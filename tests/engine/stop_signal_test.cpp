@@ -5,6 +5,7 @@
 #include "engine/renderer.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
+#include "support/pack_fixture.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -45,15 +46,6 @@ public:
 private:
     int signal_;
 };
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 struct StopSignalCase {
     const char* name;

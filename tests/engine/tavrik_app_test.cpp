@@ -10,6 +10,7 @@
 #include "engine/sound.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
+#include "support/pack_fixture.h"
 #include "support/temp_font_pack.h"
 
 #include <AL/al.h>
@@ -70,15 +71,6 @@ protected:
     void TearDown() override { gStepDeviceHooks = saved; }
     StepDeviceHooks saved{};
 };
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // With the null audio backend a device opens; without one its failure line appears in the log.
 std::vector<std::string> withoutAudioFailure(std::vector<std::string> lines) {

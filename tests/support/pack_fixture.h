@@ -26,6 +26,8 @@ public:
 bool writeFile(const std::string& path, const std::string& bytes);
 // The whole file, or empty when it cannot be read.
 std::string readFile(const std::string& path);
+// The file's lines without their line ends, or none when it cannot be read.
+std::vector<std::string> readLines(const std::string& path);
 
 struct ZipEntry {
     std::string name;
