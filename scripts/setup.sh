@@ -14,6 +14,11 @@ GLOAMRUSH_PACKAGES=(
   xvfb xauth xdotool
 )
 
+# The leak checker's options for every sanitizer run. Thread-local storage is not scanned: GCC 12's
+# leak checker can crash at exit while it walks the TLS of Mesa's driver threads, failing a test that
+# passed. Our code keeps nothing in thread-local storage; what the loader keeps there is suppressed.
+GLOAMRUSH_LSAN_OPTIONS="suppressions=$GLOAMRUSH_ROOT/tests/lsan.supp:print_suppressions=0:use_tls=0"
+
 missing_packages() {
   local package
   for package in "${GLOAMRUSH_PACKAGES[@]}"; do
