@@ -3,6 +3,7 @@
 // back and exits), and through the options, how-to-play and credits screens, checking the saved
 // settings; screenshots of every stage land beside the test binary.
 #include "game_process.h"
+#include "menu_screen.h"
 #include "screen_capture.h"
 #include "support/private_x_server.h"
 
@@ -30,12 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The menus' highlight bar; the only large area of this exact colour.
-constexpr unsigned int kHighlightPink = 0xFD0BAD;
+// More highlight pixels than this: a menu is showing.
 constexpr int kHighlightPixels = 5000;
-// Every row of the bar holds a run at least this long beside its text; stars and the logo do not.
-constexpr int kBarRunPixels = 60;
-constexpr int kBarTolerance = 4;
 
 // Where values sit in "settings2.dat", little-endian with no padding: the version, two best scores
 // each with its 34-byte run, the highest wave and the dead zone come first.
@@ -56,8 +53,6 @@ void tapKey(const std::string& key) {
     pause(400ms);
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 std::vector<unsigned char> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -71,70 +66,11 @@ std::int32_t int32At(const std::vector<unsigned char>& bytes, std::size_t offset
     return std::int32_t(value);
 }
 
-// The menus' highlight bar in screen pixels, edges included; empty when no row is highlighted.
-struct Bar {
-    int left = 0;
-    int top = 0;
-    int right = -1;
-    int bottom = -1;
-
-    bool empty() const { return right < left; }
-    int centreX() const { return (left + right) / 2; }
-    int centreY() const { return (top + bottom) / 2; }
-    bool near(const Bar& other) const {
-        return !empty() && !other.empty() && std::abs(left - other.left) <= kBarTolerance &&
-               std::abs(top - other.top) <= kBarTolerance && std::abs(right - other.right) <= kBarTolerance &&
-               std::abs(bottom - other.bottom) <= kBarTolerance;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Bar& bar) {
-    return out << "bar(" << bar.left << "," << bar.top << " to " << bar.right << "," << bar.bottom << ")";
-}
-
 struct Stage {
     int highlightPixels = 0;
     double brightness = 0.0;   // mean of r + g + b over the screen
     Bar bar;
 };
-
-// The longest unbroken run of highlight pixels in row y, with the row's outermost ones.
-int highlightRun(const ScreenImage& image, int y, int* left, int* right) {
-    int longest = 0;
-    int run = 0;
-    for (int x = 0; x < image.width; ++x) {
-        if (image.pixel(x, y) == kHighlightPink) {
-            *left = std::min(*left, x);
-            *right = std::max(*right, x);
-            longest = std::max(longest, ++run);
-        } else {
-            run = 0;
-        }
-    }
-    return longest;
-}
-
-// The bar is the tallest band of rows crossed by a long highlight run; the logo's pink outline
-// gives only short runs.
-Bar highlightBar(const ScreenImage& image) {
-    Bar best;
-    Bar band;
-    for (int y = 0; y <= image.height; ++y) {
-        int left = image.width;
-        int right = -1;
-        const bool barRow = y < image.height && highlightRun(image, y, &left, &right) >= kBarRunPixels;
-        if (barRow) {
-            band.top = band.empty() ? y : band.top;
-            band.left = band.empty() ? left : std::min(band.left, left);
-            band.right = std::max(band.right, right);
-            band.bottom = y;
-        } else if (!band.empty()) {
-            best = best.empty() || band.bottom - band.top > best.bottom - best.top ? band : best;
-            band = Bar{};
-        }
-    }
-    return best;
-}
 
 Stage measure(const ScreenImage& image) {
     Stage stage;
@@ -182,79 +118,18 @@ protected:
         XCloseDisplay(display);
     }
 
-    // The window's top-left corner on the screen.
-    void windowOrigin(int* x, int* y) {
-        std::string output;
-        ASSERT_TRUE(runProgram({"xdotool", "getwindowgeometry", "--shell", window}, &output));
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);) {
-            if (startsWith(line, "X=")) {
-                *x = std::stoi(line.substr(2));
-            } else if (startsWith(line, "Y=")) {
-                *y = std::stoi(line.substr(2));
-            }
-        }
-    }
-
-    // The game hides and frees the pointer, reading only how far it moves: pushed far up and left,
-    // its cursor stops in the corner, and from there small steps walk it to the screen point.
-    void moveGameCursorTo(int screenX, int screenY) {
-        int originX = 0;
-        int originY = 0;
-        windowOrigin(&originX, &originY);
-        for (int i = 0; i < 6; ++i) {
-            xdotool({"mousemove_relative", "--", "-300", "-300"});
-            pause(150ms);
-        }
-        constexpr int kStep = 150;   // well inside half the window, where the game re-centres it
-        int x = 0;
-        int y = 0;
-        const int targetX = screenX - originX;
-        const int targetY = screenY - originY;
-        while (x != targetX || y != targetY) {
-            const int dx = std::clamp(targetX - x, -kStep, kStep);
-            const int dy = std::clamp(targetY - y, -kStep, kStep);
-            xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
-            x += dx;
-            y += dy;
-            pause(150ms);
-        }
-        pause(300ms);
-    }
-
-    // A move key held shorter than tapKey holds it: on a busy machine a late frame must not see it
-    // held past the menus' repeat delay.
-    static void tapMoveKey(const std::string& key) {
-        xdotool({"keydown", key});
-        pause(100ms);
-        xdotool({"keyup", key});
-        pause(400ms);
-    }
-
-    // A move up or down the list. A slow frame may see the tap late, or (press and release in one
-    // poll) not at all: wait for the highlight to move before pressing again, never press twice
-    // for one move.
-    Bar tapDirection(const std::string& key) {
+    // A move up or down the list, which must move the highlight.
+    static Bar tapDirection(const std::string& key) {
         const Bar before = measure(captureScreen()).bar;
-        Bar after = before;
-        for (int attempt = 0; attempt < 3 && after.near(before); ++attempt) {
-            tapMoveKey(key);
-            after = waitForBarToLeave(before, 3s);
-        }
+        const Bar after = tapUntilTheHighlightMoves(key);
         EXPECT_FALSE(after.near(before)) << key << " did not move the highlight from " << before;
         return after;
     }
 
-    Bar waitForBarToLeave(const Bar& before, std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        Bar bar = measure(captureScreen()).bar;
-        while (bar.near(before) && std::chrono::steady_clock::now() < deadline) {
-            pause(150ms);
-            bar = measure(captureScreen()).bar;
-        }
-        // Let a frame that is still drawing the move finish before the next key.
-        pause(200ms);
-        return measure(captureScreen()).bar;
+    // Walks the game's cursor to a point of the screen.
+    void moveGameCursorTo(int screenX, int screenY) {
+        const WindowGeometry window = windowGeometry(this->window);
+        walkGameCursorTo(screenX - window.x, screenY - window.y);
     }
 
     static void click() {
