@@ -163,3 +163,24 @@ TEST_F(SaveRetryTest, OnceTheWayIsClearThePendingSaveLandsAtTheNextTry) {
     runSteps(1.0f, false);
     EXPECT_EQ(triesSinceLastCount(), 1);
 }
+
+// The defaults written at start-up are a save like any other: with the folder in the way they stay
+// pending and are tried again after the wait, and land once the way is clear.
+TEST_F(SaveRetryTest, TheDefaultsOfAStartUpAreTriedAgainLikeAnyOtherSave) {
+    gSettings.musicVolume = 3;
+    loadSettings();
+    EXPECT_EQ(triesSinceLastCount(), 1);
+    EXPECT_EQ(gSaveLevel, SaveLevelSettings) << "the defaults wait to be saved";
+    EXPECT_EQ(gSettings.musicVolume, 8);
+    runSteps(kSaveRetryDelay + 0.5f, false);
+    EXPECT_EQ(triesSinceLastCount(), 1);
+    expectNothingOnDiskLost();
+
+    fs::remove_all(path);
+    runSteps(kSaveRetryDelay + 0.5f, false);
+    EXPECT_EQ(gSaveLevel, SaveLevelNone);
+    ASSERT_TRUE(fs::is_regular_file(path));
+    gSettings.musicVolume = 3;
+    loadSettings();
+    EXPECT_EQ(gSettings.musicVolume, 8);
+}
