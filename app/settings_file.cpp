@@ -1,11 +1,19 @@
 // "settings2.dat" in the per-user folder: reading it at start-up and writing it when due.
 #include "app/settings_file.h"
 
+#include "app/set_aside_file.h"
 #include "app/settings.h"
+#include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 SaveRetry gSaveRetry;
 
@@ -63,9 +71,147 @@ void readSettings(SaveBuffer& buffer, Settings& settings) {
     settings.bestRunEndless = sanitizedRunStats(settings.bestRunEndless);
 }
 
+// What start-up found where the settings file goes.
+enum FileFinding { FoundUsable, FoundNothing, FoundFolder, FoundUnreadable, FoundEmpty, FoundShort };
+
+struct SettingsRead {
+    FileFinding finding = FoundNothing;
+    std::uint8_t bytes[kSaveBlockSize] = {};
+    std::size_t count = 0;   // bytes read
+    int error = 0;           // why an unreadable file could not be read; 0 for a file that is not regular
+};
+
+// Up to one block of a regular file; the descriptor is open and not yet read.
+void readBlock(int descriptor, SettingsRead& result) {
+    while (result.count < std::size_t(kSaveBlockSize)) {
+        const ssize_t got = read(descriptor, result.bytes + result.count, kSaveBlockSize - result.count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            result.finding = FoundUnreadable;
+            result.error = errno;
+            return;
+        }
+        if (got == 0) {
+            break;
+        }
+        result.count += std::size_t(got);
+    }
+    result.finding = result.count == std::size_t(kSaveBlockSize) ? FoundUsable
+                     : result.count == 0                          ? FoundEmpty
+                                                                  : FoundShort;
+}
+
+SettingsRead readSettingsBlock(const std::string& path) {
+    SettingsRead result;
+    // Not blocking: a pipe in the file's place must not stall the start.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        result.finding = errno == ENOENT ? FoundNothing : FoundUnreadable;
+        result.error = errno;
+        return result;
+    }
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0) {
+        result.finding = FoundUnreadable;
+        result.error = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        result.finding = FoundFolder;
+    } else if (!S_ISREG(info.st_mode)) {
+        result.finding = FoundUnreadable;
+    } else {
+        readBlock(descriptor, result);
+    }
+    close(descriptor);
+    return result;
+}
+
+// A file start-up could not use: it is set aside before anything is saved in its place.
+struct UnusableSettingsFile {
+    bool waiting = false;        // not yet set aside
+    std::string label;           // names the kept copy: "settings2.dat.<label>-<n>"
+    std::string why;             // for the log line
+    bool failureLogged = false;
+};
+UnusableSettingsFile gUnusableSettingsFile;
+
+// True once nothing unusable waits at path; false while it stays there, unkept.
+bool setAsideUnusableFile(const std::string& path) {
+    UnusableSettingsFile& file = gUnusableSettingsFile;
+    if (!file.waiting) {
+        return true;
+    }
+    const std::string kept = setFileAside(path, file.label);
+    const int error = errno;
+    struct stat info {};
+    if (kept.empty() && lstat(path.c_str(), &info) == 0) {
+        if (!file.failureLogged) {
+            logMessage("Settings file %s %s and cannot be moved aside (%s): it is left as it is "
+                       "and nothing is saved over it until it can be",
+                       path.c_str(), file.why.c_str(), std::strerror(error));
+            file.failureLogged = true;
+        }
+        return false;
+    }
+    if (!kept.empty()) {
+        logMessage("Settings file %s %s: kept as %s, using the defaults", path.c_str(),
+                   file.why.c_str(), kept.c_str());
+    }
+    file.waiting = false;
+    return true;
+}
+
+// The defaults are saved like any other change: a failed try is retried while the game runs.
 void replaceWithDefaults() {
     gSettings = defaultSettings();
-    saveSettings();
+    requestSave(SaveLevelSettings);
+    saveSettingsIfDue(false, 0.0f);
+}
+
+void keepThenReplaceWithDefaults(const char* label, const std::string& why) {
+    gUnusableSettingsFile = UnusableSettingsFile{true, label, why, false};
+    replaceWithDefaults();
+}
+
+std::string unreadableReason(const SettingsRead& found) {
+    if (found.error == 0) {
+        return "cannot be read (not a regular file)";
+    }
+    return std::string("cannot be read (") + std::strerror(found.error) + ")";
+}
+
+// A new file can be made in the folder; errno tells why not.
+bool folderTakesNewFiles(const std::string& folder) {
+    std::string name = platformJoinPath(folder, ".write-check-XXXXXX");
+    const int descriptor = mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    close(descriptor);
+    unlink(name.c_str());
+    return true;
+}
+
+// Said on stderr too: the log lives in the same folder.
+void warnWhenNothingCanBeSaved(const std::string& path) {
+    std::string problem;
+    if (path.empty()) {
+        const std::string documents = platformDocumentsDirectory();
+        problem = documents.empty() ? std::string("no home folder is known")
+                                    : "cannot create the folder " + platformJoinPath(documents, kSettingsFolder);
+    } else {
+        const std::string folder = path.substr(0, path.find_last_of('/'));
+        if (!folderTakesNewFiles(folder)) {
+            const std::string why = std::strerror(errno);
+            problem = "cannot write to the folder " + folder + " (" + why + ")";
+        }
+    }
+    if (problem.empty()) {
+        return;
+    }
+    std::fprintf(stderr, "%s: %s: nothing will be saved this run\n", kSettingsFolder, problem.c_str());
+    logMessage("%s: nothing will be saved this run", problem.c_str());
 }
 
 } // namespace
@@ -77,40 +223,60 @@ std::optional<SaveBuffer> readSettingsFile() {
     if (path.empty()) {
         return std::nullopt;
     }
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const SettingsRead found = readSettingsBlock(path);
+    if (found.finding != FoundUsable) {
         return std::nullopt;
     }
-    std::uint8_t bytes[kSaveBlockSize];
-    const std::size_t count = std::fread(bytes, 1, kSaveBlockSize, file);
-    std::fclose(file);
-    if (count < std::size_t(kSaveBlockSize)) {
-        return std::nullopt;
-    }
-    return SaveBuffer::fromBytes(bytes);
+    return SaveBuffer::fromBytes(found.bytes);
 }
 
 void loadSettings() {
-    std::optional<SaveBuffer> buffer = readSettingsFile();
-    if (!buffer) {
+    gUnusableSettingsFile = UnusableSettingsFile{};
+    const std::string path = settingsFilePath();
+    warnWhenNothingCanBeSaved(path);
+    const SettingsRead found = path.empty() ? SettingsRead{} : readSettingsBlock(path);
+    switch (found.finding) {
+    case FoundNothing:   // the first run: nothing to say
         replaceWithDefaults();
         return;
-    }
-    const std::int32_t version = buffer->takeInt32();
-    if (version < kSettingsVersion) {
+    case FoundFolder:
+        logMessage("Settings file %s is a folder: using the defaults, saved once it is moved away",
+                   path.c_str());
         replaceWithDefaults();
+        return;
+    case FoundUnreadable:
+        keepThenReplaceWithDefaults("unreadable", unreadableReason(found));
+        return;
+    case FoundEmpty:
+        keepThenReplaceWithDefaults("empty", "is empty");
+        return;
+    case FoundShort:
+        keepThenReplaceWithDefaults("short", "is too short (" + std::to_string(found.count) + " of " +
+                                                 std::to_string(kSaveBlockSize) + " bytes)");
+        return;
+    case FoundUsable:
+        break;
+    }
+    SaveBuffer buffer = SaveBuffer::fromBytes(found.bytes);
+    const std::int32_t version = buffer.takeInt32();
+    if (version < kSettingsVersion) {
+        keepThenReplaceWithDefaults("old-version", "is of an older version (" + std::to_string(version) + ")");
         return;
     }
     // A newer version keeps this layout; it is written back as 7 by the next save.
     gSettings.version = version;
-    readSettings(*buffer, gSettings);
+    readSettings(buffer, gSettings);
 }
 
 bool saveSettings() {
+    const std::string path = settingsFilePath();
+    if (path.empty() || !setAsideUnusableFile(path)) {
+        return false;
+    }
     gSettings.version = kSettingsVersion;
     SaveBuffer buffer = SaveBuffer::forWriting();
     writeSettings(buffer, gSettings);
-    if (!buffer.writeToFile(settingsFilePath())) {
+    if (!buffer.writeToFile(path)) {
         return false;
     }
     gSaveLevel = SaveLevelNone;

@@ -8,14 +8,19 @@
 
 // The per-user "settings2.dat"; empty when there is no per-user folder.
 std::string settingsFilePath();
-// The file's first 512 bytes as a reading buffer; none when it cannot be opened or is shorter.
+// The file's first 512 bytes as a reading buffer; none when it cannot be read or is shorter.
 std::optional<SaveBuffer> readSettingsFile();
 
-// Fills gSettings from the file. A missing, short or older file (or no per-user folder) gives
-// the defaults, which are written back at once. Values out of their range take their default.
+// Fills gSettings from the file. A missing, unreadable, empty, short or older file (or no
+// per-user folder) gives the defaults, saved at once through the pending save so a failure is
+// retried. A file that is there but unusable is first renamed to "settings2.dat.<why>-<n>" (why:
+// unreadable, empty, short, old-version; n: the first free number) and a log line says so; a
+// folder in its place is logged and left alone. When the per-user folder cannot be made or
+// written, one line on stderr says nothing will be saved. Values out of range take their default.
 void loadSettings();
 // Writes gSettings (as version 7) over the file. On success clears gSaveLevel and any retry wait
-// and returns true; on failure the old file and gSaveLevel stay as they were.
+// and returns true; on failure the old file and gSaveLevel stay as they were. Nothing is written
+// while an unusable file found at start-up cannot be set aside.
 bool saveSettings();
 // After a save fails, the end-of-step save waits this long before trying again, unless a new
 // request comes first: a folder in the file's place must not cost a temporary file every step.

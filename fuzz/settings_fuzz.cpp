@@ -7,6 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +44,37 @@ bool sameStoredValues(const Settings& a, const Settings& b) {
            a.showTutorial == b.showTutorial && a.showTrinketHelp == b.showTrinketHelp;
 }
 
+std::int32_t storedVersion(const std::uint8_t* data) {
+    return std::int32_t(std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 | std::uint32_t(data[2]) << 16 |
+                        std::uint32_t(data[3]) << 24);
+}
+
+// An unusable input (short, or of an older version) is kept whole beside the file before the
+// defaults replace it; the copies are removed so they do not pile up over a fuzzing run.
+void checkAndRemoveKeptCopies(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    namespace fs = std::filesystem;
+    const std::string keptPrefix = fs::path(path).filename().string() + ".";
+    const bool unusable = size < 512 || storedVersion(data) < kSettingsVersion;
+    std::vector<fs::path> kept;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, keptPrefix.size(), keptPrefix) == 0 && name != keptPrefix + "tmp") {
+            kept.push_back(entry.path());
+        }
+    }
+    if (kept.size() != (unusable ? 1u : 0u)) {
+        abort();
+    }
+    for (const fs::path& copy : kept) {
+        std::ifstream file(copy, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (bytes != std::string(reinterpret_cast<const char*>(data), size)) {
+            abort();   // the kept copy is not the file as it was
+        }
+        fs::remove(copy);
+    }
+}
+
 } // namespace
 
 int fuzzSettingsFile(const std::uint8_t* data, std::size_t size) {
@@ -47,6 +83,7 @@ int fuzzSettingsFile(const std::uint8_t* data, std::size_t size) {
         return 0;
     }
     loadSettings();
+    checkAndRemoveKeptCopies(path, data, size);
     if (!settingsUsable(gSettings)) {
         abort();
     }

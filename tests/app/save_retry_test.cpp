@@ -27,8 +27,16 @@ protected:
     void SetUp() override {
         gSettings = defaultSettings();
         gSaveLevel = SaveLevelNone;
+        gSaveRetry = SaveRetry{};
         path = settingsFilePath();
         ASSERT_FALSE(path.empty());
+        // What an earlier test left in the file's place comes back at the end.
+        stashed = path + ".before-save-retry-test";
+        fs::remove_all(stashed);
+        if (fs::exists(fs::symlink_status(path))) {
+            fs::rename(path, stashed);
+        }
+        fs::remove_all(temporarySavePath(path));
         // A folder with the player's file in it stands where the settings file goes.
         fs::create_directories(fs::path(path) / "kept");
         std::ofstream(fs::path(path) / "kept" / "note.txt") << kPlayersNote;
@@ -42,6 +50,12 @@ protected:
         close(watch);
         fs::remove_all(path);
         fs::remove_all(temporarySavePath(path));
+        if (fs::exists(fs::symlink_status(stashed))) {
+            fs::rename(stashed, path);
+        }
+        gSettings = defaultSettings();
+        gSaveLevel = SaveLevelNone;
+        gSaveRetry = SaveRetry{};
     }
 
     // Saves tried since the last call: each one creates the temporary file first.
@@ -73,6 +87,7 @@ protected:
     }
 
     std::string path;
+    std::string stashed;
     int watch = -1;
 };
 
@@ -147,4 +162,25 @@ TEST_F(SaveRetryTest, OnceTheWayIsClearThePendingSaveLandsAtTheNextTry) {
     gSaveLevel = SaveLevelSettings;
     runSteps(1.0f, false);
     EXPECT_EQ(triesSinceLastCount(), 1);
+}
+
+// The defaults written at start-up are a save like any other: with the folder in the way they stay
+// pending and are tried again after the wait, and land once the way is clear.
+TEST_F(SaveRetryTest, TheDefaultsOfAStartUpAreTriedAgainLikeAnyOtherSave) {
+    gSettings.musicVolume = 3;
+    loadSettings();
+    EXPECT_EQ(triesSinceLastCount(), 1);
+    EXPECT_EQ(gSaveLevel, SaveLevelSettings) << "the defaults wait to be saved";
+    EXPECT_EQ(gSettings.musicVolume, 8);
+    runSteps(kSaveRetryDelay + 0.5f, false);
+    EXPECT_EQ(triesSinceLastCount(), 1);
+    expectNothingOnDiskLost();
+
+    fs::remove_all(path);
+    runSteps(kSaveRetryDelay + 0.5f, false);
+    EXPECT_EQ(gSaveLevel, SaveLevelNone);
+    ASSERT_TRUE(fs::is_regular_file(path));
+    gSettings.musicVolume = 3;
+    loadSettings();
+    EXPECT_EQ(gSettings.musicVolume, 8);
 }

@@ -2,18 +2,29 @@
 // saves that fail or are cut short without losing the old file.
 #include "app/settings_file.h"
 
+#include "app/set_aside_file.h"
 #include "app/settings.h"
+#include "engine/log.h"
+#include "support/pack_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <vector>
 
 namespace {
@@ -111,24 +122,110 @@ void expectDistinctSettings(const Settings& s) {
     EXPECT_FALSE(s.showTrinketHelp);
 }
 
+// While it lives, this thread meets file permissions as the files' owner does, even as root: the
+// rights to pass over them are dropped from its effective set, then given back.
+class OwnerPermissionsOnly {
+public:
+    OwnerPermissionsOnly() {
+        header.version = _LINUX_CAPABILITY_VERSION_3;
+        header.pid = 0;
+        saved_ = syscall(SYS_capget, &header, saved) == 0;
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        for (int right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+            lowered[right / 32].effective &= ~(1u << (right % 32));
+        }
+        EXPECT_TRUE(saved_ && syscall(SYS_capset, &header, lowered) == 0) << std::strerror(errno);
+    }
+    ~OwnerPermissionsOnly() {
+        if (saved_) {
+            syscall(SYS_capset, &header, saved);
+        }
+    }
+    OwnerPermissionsOnly(const OwnerPermissionsOnly&) = delete;
+    OwnerPermissionsOnly& operator=(const OwnerPermissionsOnly&) = delete;
+
+private:
+    __user_cap_header_struct header{};
+    __user_cap_data_struct saved[2] = {};
+    bool saved_ = false;
+};
+
+// What one stretch of the program wrote to the log (between "Open Log" and "Close Log") and to
+// stderr. Any log already open is put back afterwards.
+struct Output {
+    std::vector<std::string> log;
+    std::string stderrText;
+};
+
+Output outputOf(const std::function<void()>& run) {
+    ScratchDir scratch;
+    FILE* const previousLog = gLogFile;
+    gLogFile = nullptr;
+    openLog(scratch.file("log.txt").c_str());
+    testing::internal::CaptureStderr();
+    run();
+    Output output;
+    output.stderrText = testing::internal::GetCapturedStderr();
+    closeLog();
+    gLogFile = previousLog;
+    output.log = readLines(scratch.file("log.txt"));
+    EXPECT_GE(output.log.size(), 2u);
+    if (output.log.size() >= 2) {
+        output.log = std::vector<std::string>(output.log.begin() + 1, output.log.end() - 1);
+    }
+    return output;
+}
+
+// A file cut short after its first 100 bytes: the best runs are there, the options are not.
+Bytes bestRunsOnlyBytes() {
+    Bytes bytes = distinctFileBytes();
+    bytes.resize(100);
+    return bytes;
+}
+
+std::string asText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gSettings = defaultSettings();
         gSaveLevel = SaveLevelNone;
+        gSaveRetry = SaveRetry{};
         path = settingsFilePath();
         ASSERT_FALSE(path.empty());
         folder = std::filesystem::path(path).parent_path().string();
-        std::filesystem::remove_all(path);
-        std::filesystem::remove_all(temporarySavePath(path));
+        removeSettingsEntries();
     }
     void TearDown() override {
         // Leave a usable folder for the next test in this process.
         if (!std::filesystem::is_directory(folder)) {
             std::filesystem::remove(folder);
         }
-        std::filesystem::remove_all(path);
-        std::filesystem::remove_all(temporarySavePath(path));
+        std::error_code ignored;
+        std::filesystem::permissions(folder, std::filesystem::perms(0755), ignored);
+        removeSettingsEntries();
+        gSettings = defaultSettings();
+        gSaveLevel = SaveLevelNone;
+        gSaveRetry = SaveRetry{};
+    }
+
+    // The file, its temporary and every copy kept beside it.
+    void removeSettingsEntries() const {
+        for (const std::string& name : settingsEntries()) {
+            std::filesystem::remove_all(std::filesystem::path(folder) / name);
+        }
+    }
+    // Names in the folder that start with the file's name or are the write check's.
+    std::set<std::string> settingsEntries() const {
+        std::set<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("settings2.dat", 0) == 0 || name.rfind(".write-check", 0) == 0) {
+                names.insert(name);
+            }
+        }
+        return names;
     }
 
     void writeFile(const Bytes& bytes) const {
@@ -393,5 +490,217 @@ TEST_F(SettingsFileTest, PendingSavesWaitWhilePlayingUnlessTheyAreANewBest) {
         saveSettingsIfDue(c.playing, kStep);
         EXPECT_EQ(std::filesystem::exists(path), c.saved);
         EXPECT_EQ(gSaveLevel, c.saved ? SaveLevelNone : c.level);
+    }
+}
+
+// Start-up with each thing that can be found where the file goes. A file that is there but cannot
+// be used is renamed beside it, byte for byte, before the defaults are saved; the log says why and
+// where it went. A missing file is the quiet first run; a folder is left alone and the defaults
+// wait to be saved.
+TEST_F(SettingsFileTest, StartUpKeepsAnUnusableFileBesideItAndSaysWhy) {
+    enum Place { NoFile, File, FileWithoutReadPermission, Folder };
+    enum After { DefaultsWritten, FileUnchanged, FolderLeftAlone };
+    struct Case {
+        const char* name;
+        Place place;
+        Bytes contents;
+        const char* keptLabel;   // null: nothing kept
+        std::string why;         // empty: no log line
+        After after;
+    };
+    Bytes olderVersion = distinctFileBytes();
+    put(olderVersion, 0, 6, 4);
+    Bytes newerVersion = distinctFileBytes();
+    put(newerVersion, 0, 8, 4);
+    const Bytes bestRunsOnly = bestRunsOnlyBytes();
+    const Case cases[] = {
+        {"missing", NoFile, {}, nullptr, "", DefaultsWritten},
+        {"empty", File, {}, "empty", "is empty", DefaultsWritten},
+        {"short", File, bestRunsOnly, "short", "is too short (100 of 512 bytes)", DefaultsWritten},
+        {"unreadable", FileWithoutReadPermission, distinctFileBytes(), "unreadable",
+         std::string("cannot be read (") + std::strerror(EACCES) + ")", DefaultsWritten},
+        {"folder in the way", Folder, {}, nullptr,
+         "is a folder: using the defaults, saved once it is moved away", FolderLeftAlone},
+        {"valid old", File, olderVersion, "old-version", "is of an older version (6)", DefaultsWritten},
+        {"valid current", File, distinctFileBytes(), nullptr, "", FileUnchanged},
+        {"valid newer", File, newerVersion, nullptr, "", FileUnchanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeSettingsEntries();
+        gSaveLevel = SaveLevelNone;
+        gSaveRetry = SaveRetry{};
+        const std::string note = (std::filesystem::path(path) / "note.txt").string();
+        if (c.place == Folder) {
+            ASSERT_TRUE(::writeFile(note, "the player's own file"));
+        } else if (c.place != NoFile) {
+            writeFile(c.contents);
+        }
+        Output output;
+        if (c.place == FileWithoutReadPermission) {
+            std::filesystem::permissions(path, std::filesystem::perms::none);
+            OwnerPermissionsOnly asAnyUser;
+            output = outputOf(loadSettings);
+        } else {
+            output = outputOf(loadSettings);
+        }
+
+        const std::string kept = c.keptLabel ? path + "." + c.keptLabel + "-1" : "";
+        std::set<std::string> expectedEntries = {"settings2.dat"};
+        if (c.keptLabel) {
+            expectedEntries.insert(std::filesystem::path(kept).filename().string());
+            std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
+            EXPECT_EQ(::readFile(kept), asText(c.contents)) << "the kept copy is the file as it was";
+        }
+        EXPECT_EQ(settingsEntries(), expectedEntries);
+
+        std::vector<std::string> expectedLog;
+        if (!c.why.empty()) {
+            expectedLog.push_back("Settings file " + path + " " + c.why +
+                                  (c.keptLabel ? ": kept as " + kept + ", using the defaults" : ""));
+        }
+        EXPECT_EQ(output.log, expectedLog);
+        EXPECT_EQ(output.stderrText, "");
+
+        switch (c.after) {
+        case DefaultsWritten:
+            EXPECT_EQ(readFile(), defaultFileBytes());
+            EXPECT_EQ(gSettings.bestScoreWaves, 0);
+            EXPECT_EQ(gSaveLevel, SaveLevelNone);
+            break;
+        case FileUnchanged:
+            EXPECT_EQ(readFile(), c.contents) << "reading writes nothing";
+            EXPECT_EQ(gSettings.bestScoreWaves, 0x0000012345678901LL);
+            EXPECT_EQ(gSaveLevel, SaveLevelNone);
+            break;
+        case FolderLeftAlone:
+            EXPECT_EQ(::readFile(note), "the player's own file");
+            EXPECT_EQ(gSettings.soundVolume, 10);
+            EXPECT_EQ(gSaveLevel, SaveLevelSettings) << "the defaults wait to be saved";
+            break;
+        }
+    }
+}
+
+// Each unusable file found gets the next free number; nothing already there is replaced.
+TEST_F(SettingsFileTest, AKeptCopyNeverReplacesAnEarlierOneOrAnythingElse) {
+    ASSERT_TRUE(::writeFile(path + ".short-1", "an earlier kept copy"));
+    std::filesystem::create_directories(path + ".short-2/player's");
+    const Bytes shortFiles[] = {Bytes(10, 1), Bytes(20, 2)};
+    for (const Bytes& bytes : shortFiles) {
+        loadFrom(bytes);
+    }
+    EXPECT_EQ(::readFile(path + ".short-1"), "an earlier kept copy");
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".short-2/player's"));
+    EXPECT_EQ(::readFile(path + ".short-3"), asText(shortFiles[0]));
+    EXPECT_EQ(::readFile(path + ".short-4"), asText(shortFiles[1]));
+    EXPECT_EQ(readFile(), defaultFileBytes());
+}
+
+// When every kept name is taken the file stays where it is and nothing is saved over it, not even
+// at shut-down; the log says so once. A later try, once a name is free, keeps it and saves.
+TEST_F(SettingsFileTest, AnUnusableFileThatCannotBeSetAsideIsNeverSavedOver) {
+    for (int number = 1; number <= kMaxSetAsideNumber; ++number) {
+        std::ofstream(path + ".short-" + std::to_string(number)) << "taken";
+    }
+    const Bytes bestRunsOnly = bestRunsOnlyBytes();
+    writeFile(bestRunsOnly);
+
+    const Output atStart = outputOf([this] {
+        loadSettings();
+        for (float t = 0.0f; t < 10.0f; t += kStep) {
+            saveSettingsIfDue(false, kStep);
+        }
+        EXPECT_FALSE(saveSettings()) << "the shut-down save";
+    });
+    EXPECT_EQ(readFile(), bestRunsOnly);
+    EXPECT_EQ(gSaveLevel, SaveLevelSettings);
+    EXPECT_EQ(atStart.log, std::vector<std::string>{"Settings file " + path +
+                                                    " is too short (100 of 512 bytes) and cannot be moved "
+                                                    "aside (" + std::strerror(EEXIST) + "): it is left as "
+                                                    "it is and nothing is saved over it until it can be"});
+
+    std::filesystem::remove(path + ".short-500");
+    const Output later = outputOf([] {
+        for (float t = 0.0f; t < kSaveRetryDelay + 0.5f; t += kStep) {
+            saveSettingsIfDue(false, kStep);
+        }
+    });
+    EXPECT_EQ(::readFile(path + ".short-500"), asText(bestRunsOnly));
+    EXPECT_EQ(readFile(), defaultFileBytes());
+    EXPECT_EQ(gSaveLevel, SaveLevelNone);
+    EXPECT_EQ(later.log, std::vector<std::string>{"Settings file " + path + " is too short (100 of 512 "
+                                                  "bytes): kept as " + path + ".short-500, using the defaults"});
+}
+
+// A pipe is no settings file: start-up neither waits for a writer nor loses it.
+TEST_F(SettingsFileTest, APipeInTheFilesPlaceIsSetAsideWithoutWaitingForAWriter) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const Output output = outputOf(loadSettings);
+    struct stat kept {};
+    ASSERT_EQ(lstat((path + ".unreadable-1").c_str(), &kept), 0);
+    EXPECT_TRUE(S_ISFIFO(kept.st_mode));
+    EXPECT_EQ(output.log, std::vector<std::string>{"Settings file " + path + " cannot be read (not a "
+                                                   "regular file): kept as " + path +
+                                                   ".unreadable-1, using the defaults"});
+    EXPECT_EQ(readFile(), defaultFileBytes());
+}
+
+// A per-user folder that cannot be made or written is said once on stderr at start-up, whatever
+// the saves that follow do; a usable file in a read-only folder is still read.
+TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenIsSaidOnceOnStderr) {
+    enum Folder { Writable, ReadOnly, FileInItsPlace };
+    struct Case {
+        const char* name;
+        Folder folderState;
+        std::string said;
+        std::int64_t bestScoreRead;
+    };
+    const Case cases[] = {
+        {"writable", Writable, "", 0x0000012345678901LL},
+        {"read-only", ReadOnly,
+         "GLOAMRUSH: cannot write to the folder " + folder + " (" + std::strerror(EACCES) +
+             "): nothing will be saved this run\n",
+         0x0000012345678901LL},
+        {"cannot be made", FileInItsPlace,
+         "GLOAMRUSH: cannot create the folder " + folder + ": nothing will be saved this run\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeSettingsEntries();
+        writeFile(distinctFileBytes());
+        if (c.folderState == FileInItsPlace) {
+            std::filesystem::remove_all(folder);
+            std::ofstream(folder) << "a file where the folder belongs";
+        }
+        if (c.folderState == ReadOnly) {
+            std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        }
+        Output output;
+        std::int64_t bestScoreRead = -1;
+        {
+            OwnerPermissionsOnly asAnyUser;
+            output = outputOf([&bestScoreRead] {
+                gSettings = defaultSettings();
+                loadSettings();
+                bestScoreRead = gSettings.bestScoreWaves;
+                gSettings.musicVolume = 2;
+                requestSave(SaveLevelSettings);
+                for (float t = 0.0f; t < 10.0f; t += kStep) {
+                    saveSettingsIfDue(false, kStep);
+                }
+            });
+        }
+        EXPECT_EQ(output.stderrText, c.said);
+        EXPECT_EQ(bestScoreRead, c.bestScoreRead);
+        EXPECT_EQ(gSaveLevel, c.folderState == Writable ? SaveLevelNone : SaveLevelSettings);
+        std::filesystem::permissions(folder, std::filesystem::perms(0755));
+        if (c.folderState == FileInItsPlace) {
+            std::filesystem::remove(folder);
+            ASSERT_EQ(settingsFilePath(), path);
+        }
+        gSettings = defaultSettings();
+        gSaveLevel = SaveLevelNone;
+        gSaveRetry = SaveRetry{};
     }
 }

@@ -274,6 +274,13 @@ TEST_F(FaultsTest, AnUnwritableUserFolderRunsSavesNothingAndLosesNothing) {
     closeAndExpectCleanExit(game);
     EXPECT_TRUE(fs::is_regular_file(home / "Documents"));
     EXPECT_EQ(readFile(home / "Documents"), precious);
+    // Said once, though the defaults were tried again while it ran and at its end.
+    const std::string said = "GLOAMRUSH: cannot create the folder " + (home / "Documents" / "GLOAMRUSH").string() +
+                             ": nothing will be saved this run\n";
+    const std::string output = game.output();
+    const std::size_t first = output.find(said);
+    EXPECT_NE(first, std::string::npos) << output;
+    EXPECT_EQ(output.rfind(said), first) << output;
 }
 
 TEST_F(FaultsTest, TheWindowResizedMinimisedAndRestoredKeepsRunning) {
