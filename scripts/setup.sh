@@ -3,6 +3,13 @@
 
 GLOAMRUSH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# How many compile and test jobs run at once: every core unless GLOAMRUSH_JOBS says fewer.
+GLOAMRUSH_JOBS="${GLOAMRUSH_JOBS:-$(nproc)}"
+if ! [[ "$GLOAMRUSH_JOBS" =~ ^[1-9][0-9]*$ ]]; then
+  echo "GLOAMRUSH_JOBS must be a whole number of at least 1, not '$GLOAMRUSH_JOBS'" >&2
+  exit 2
+fi
+
 GLOAMRUSH_PACKAGES=(
   g++ cmake pkg-config make
   libglfw3-dev libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
@@ -54,5 +61,5 @@ configure_and_build() {
   if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$GLOAMRUSH_ROOT" -B "$build_dir" "$@" || return 1
   fi
-  cmake --build "$build_dir" -j "$(nproc)"
+  cmake --build "$build_dir" -j "$GLOAMRUSH_JOBS"
 }
