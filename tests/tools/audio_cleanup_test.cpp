@@ -24,10 +24,15 @@ AudioBuffer toneWithBurst(float level) {
     return samples;
 }
 
-float largestStep(const AudioBuffer& samples) {
+// The largest change of the limiter's gain from one sample to the next, read where the signal is
+// large enough to read it from.
+float largestGainStep(const AudioBuffer& original, const AudioBuffer& limited) {
     float largest = 0.0f;
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-        largest = std::max(largest, std::fabs(samples[i] - samples[i - 1]));
+    for (std::size_t i = 1; i < original.size(); ++i) {
+        if (std::fabs(original[i]) > 0.05f && std::fabs(original[i - 1]) > 0.05f) {
+            const float step = limited[i] / original[i] - limited[i - 1] / original[i - 1];
+            largest = std::max(largest, std::fabs(step));
+        }
     }
     return largest;
 }
@@ -44,8 +49,10 @@ TEST(PeakLimiter, PullsOnlyThePeaksUnderTheCeilingWithoutAStep) {
             ASSERT_NEAR(limited[std::size_t(i)], original[std::size_t(i)], 0.002f) << "at " << i;
         }
     }
-    // The gain ramps into the burst: no sample jumps further than the signal itself does.
-    EXPECT_LE(largestStep(limited), largestStep(original));
+    // The gain ramps down over some milliseconds into the burst instead of jumping at it.
+    EXPECT_LT(largestGainStep(original, limited), 0.01f);
+    const int beforeBurst = secondsToSamples(0.499);
+    EXPECT_LT(std::fabs(limited[std::size_t(beforeBurst)]), 0.9f * std::fabs(original[std::size_t(beforeBurst)]));
 }
 
 TEST(PeakLimiter, AOneShotMadeWithHeadroomKeepsTheLoudnessOfItsBody) {
