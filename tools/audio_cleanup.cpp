@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
 constexpr float kDcBlockerHz = 12.0f;
+constexpr float kLimiterLookAheadSeconds = 0.004f;
+constexpr float kLimiterRecoverySeconds = 0.08f;
 
 void blockDc(AudioBuffer& samples) {
     const float pole = std::exp(-kTwoPi * kDcBlockerHz / kAudioSampleRate);
@@ -76,7 +79,40 @@ void startAtQuietestSample(AudioBuffer& samples) {
     std::rotate(samples.begin(), samples.begin() + long(quietest), samples.end());
 }
 
+// The gain each sample needs to stay under the ceiling, held over the look-ahead that follows it
+// and let back up to unity slowly. Runs `lookAhead` samples past the end, where nothing more
+// needs room.
+std::vector<float> heldLimiterGain(const AudioBuffer& samples, float ceiling, std::size_t lookAhead) {
+    const float recovery = std::exp(-1.0f / (kLimiterRecoverySeconds * float(kAudioSampleRate)));
+    std::vector<float> needed(samples.size() + lookAhead, 1.0f);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float level = std::fabs(samples[i]);
+        needed[i] = level > ceiling ? ceiling / level : 1.0f;
+    }
+    std::vector<float> held(needed.size());
+    float previous = 1.0f;
+    for (std::size_t k = 0; k < needed.size(); ++k) {
+        const std::size_t from = k + 1 >= lookAhead ? k + 1 - lookAhead : 0;
+        const float least = *std::min_element(needed.begin() + long(from), needed.begin() + long(k) + 1);
+        previous = std::min(least, 1.0f - (1.0f - previous) * recovery);
+        held[k] = previous;
+    }
+    return held;
+}
+
 } // namespace
+
+void limitPeaks(AudioBuffer& samples, float ceiling) {
+    const std::size_t lookAhead = std::size_t(std::max(secondsToSamples(kLimiterLookAheadSeconds), 1));
+    const std::vector<float> held = heldLimiterGain(samples, ceiling, lookAhead);
+    // Each sample's gain is the mean of the held gains over the look-ahead after it: every one of
+    // those is at most what the sample needs, and the mean ramps smoothly into each peak.
+    double sum = std::accumulate(held.begin(), held.begin() + long(lookAhead), 0.0);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] *= float(sum / double(lookAhead));
+        sum += held[i + lookAhead] - held[i];
+    }
+}
 
 void normalizePeak(AudioBuffer& samples, float peak) {
     float largest = 0.0f;
@@ -92,7 +128,7 @@ void normalizePeak(AudioBuffer& samples, float peak) {
     }
 }
 
-void finishOneShot(AudioBuffer& samples) {
+void finishOneShot(AudioBuffer& samples, float peakDecibels) {
     if (samples.empty()) {
         return;
     }
@@ -100,6 +136,10 @@ void finishOneShot(AudioBuffer& samples) {
     fadeEdges(samples);
     removeMeanKeepingEdges(samples);
     normalizePeak(samples, decibelsToGain(kEffectPeakDecibels));
+    if (peakDecibels < kEffectPeakDecibels) {
+        limitPeaks(samples, decibelsToGain(peakDecibels));
+        normalizePeak(samples, decibelsToGain(peakDecibels));
+    }
 }
 
 void finishLoop(AudioBuffer& samples) {

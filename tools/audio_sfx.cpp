@@ -6,6 +6,8 @@
 #include "tools/audio_sfx_combat.h"
 #include "tools/audio_sfx_signals.h"
 
+#include <algorithm>
+
 namespace {
 
 std::vector<CueSoundRecipe> buildRecipes() {
@@ -16,7 +18,7 @@ std::vector<CueSoundRecipe> buildRecipes() {
         {"trinket_spawn", false, renderTrinketSpawn},
         {"trinket_missed", false, renderTrinketMissed},
         {"player_hit", false, renderPlayerHit},
-        {"superbeam_ready_2", false, renderSuperbeamReady},
+        {"superbeam_ready_2", false, renderSuperbeamReady, 1.5f},
         {"superbeam_no", false, renderSuperbeamNo},
         {"superbeam_begin", false, renderSuperbeamBegin},
         {"superbeam_offline", false, renderSuperbeamOffline},
@@ -30,10 +32,10 @@ std::vector<CueSoundRecipe> buildRecipes() {
         {"enemy_borderbeamer_aim", false, renderBorderBeamerAim},
         {"power_down", false, renderPowerDown},
         {"combo_up", false, renderComboUp},
-        {"wave_complete", false, renderWaveComplete},
+        {"wave_complete", false, renderWaveComplete, 1.5f},
         {"High_score", false, renderHighScore},
         {"game_over", false, renderGameOver},
-        {"Player_destroyed", false, renderPlayerDestroyed},
+        {"Player_destroyed", false, renderPlayerDestroyed, 1.5f},
         {"menu_confirm", false, renderMenuConfirm},
         {"UI_Hover", false, renderUiHover},
         {"end_level_warp", false, renderEndLevelWarp},
@@ -55,12 +57,16 @@ const std::vector<CueSoundRecipe>& cueSoundRecipes() {
     return recipes;
 }
 
+float cuePeakDecibels(const CueSoundRecipe& recipe) {
+    return kEffectPeakDecibels - gainToDecibels(std::max(recipe.loudestVolume, 1.0f));
+}
+
 AudioBuffer renderCueSound(const CueSoundRecipe& recipe) {
     AudioBuffer samples = recipe.render();
     if (recipe.looped) {
         finishLoop(samples);
     } else {
-        finishOneShot(samples);
+        finishOneShot(samples, cuePeakDecibels(recipe));
     }
     return samples;
 }

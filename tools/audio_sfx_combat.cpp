@@ -5,6 +5,7 @@
 
 #include "engine/types.h"
 
+#include <algorithm>
 #include <cmath>
 
 AudioBuffer renderEnemySpawn() {
@@ -29,12 +30,12 @@ AudioBuffer renderEnemySpawn() {
 }
 
 AudioBuffer renderEnemyKillSmall() {
-    // The smallest kill plays quietest and over the player's beam: a hard knock and a dense,
-    // crunching 1-5 kHz burst, driven flat so its loudness lasts.
+    // The smallest and most frequent kill plays quietest and over the player's beam: a hard knock
+    // and a dense, crunching 1-5 kHz burst, driven flat and held long enough to be heard.
     AudioBuffer out = silence(0.36f);
     addPunch(out, 0.0f, 190.0f, 80.0f, 0.03f, 0.7f);
     NoiseLayer crunch = makeNoise(0.0f, 0.34f, FilterShape::Band, 4800.0f, 1500.0f, 1.6f);
-    crunch.decay = 0.12f;
+    crunch.decay = 0.18f;
     crunch.release = 0.08f;
     crunch.q = 0.7f;
     crunch.seed = 1200;
@@ -46,7 +47,7 @@ AudioBuffer renderEnemyKillSmall() {
     addTone(out, grit);
     addCrackle(out, 0.02f, 0.2f, 5, 0.3f, 1300);
     highPass(out, kThumpFloorHz);
-    saturate(out, 2.5f);
+    saturate(out, 3.5f);
     return out;
 }
 
@@ -68,7 +69,7 @@ AudioBuffer renderEnemyKill() {
 
 AudioBuffer renderEnemyKillLarge() {
     // The big one: a kick that lands at 60-120 Hz, a long crunching burst, a growl and debris.
-    AudioBuffer out = silence(1.0f);
+    AudioBuffer out = silence(1.1f);
     addPunch(out, 0.0f, 130.0f, 58.0f, 0.16f, 0.9f);
     NoiseLayer crunch = makeNoise(0.0f, 0.9f, FilterShape::Band, 4500.0f, 900.0f, 1.7f);
     crunch.decay = 0.25f;
@@ -123,12 +124,14 @@ AudioBuffer renderPlayerHit() {
     groan.cutoffEndHz = 300.0f;
     addTone(out, groan);
     saturate(out, 2.2f);
+    fadeTail(out, 0.45f, 0.025f);
     return out;
 }
 
 AudioBuffer renderPlayerDestroyed() {
-    // The last life: a long explosion, a falling scream and debris raining down.
-    AudioBuffer out = silence(2.3f);
+    // The last life: a long explosion, a falling scream and debris raining down. Driven hard: it
+    // plays above full volume, so its file is limited and must stay the loudest sound of the game.
+    AudioBuffer out = silence(2.6f);
     addPunch(out, 0.0f, 120.0f, 55.0f, 0.4f, 1.1f);
     addBurst(out, 0.0f, 6000.0f, 400.0f, 0.6f, 1.4f, 6400);
     ToneLayer scream = makeTone(0.0f, 1.6f, Wave::Saw, 900.0f, 110.0f, 0.7f);
@@ -144,7 +147,8 @@ AudioBuffer renderPlayerDestroyed() {
     tail.seed = 7400;
     addNoise(out, tail);
     highPass(out, kThumpFloorHz);
-    saturate(out, 1.3f);
+    saturate(out, 3.5f);
+    fadeTail(out, 2.0f, 0.08f);
     return out;
 }
 
@@ -183,28 +187,41 @@ AudioBuffer renderBeamerFire() {
 }
 
 AudioBuffer renderBorderBeamerAim() {
-    // Two seconds of charge: a detuned saw climbing two octaves while its pulse quickens.
-    AudioBuffer out = silence(2.0f);
-    ToneLayer charge = makeTone(0.0f, 2.0f, Wave::Saw, 110.0f, 440.0f, 0.7f);
-    charge.attack = 0.4f;
-    charge.release = 0.08f;
+    // Two seconds of charge that must cut through the beams and the music: a bright detuned saw
+    // climbing two octaves with a whine above it and a rising hiss, its pulse quickening, driven
+    // dense. It swells up to the moment the border beam fires and snaps off just before it.
+    constexpr float kLength = 2.0f;
+    constexpr float kSnapSeconds = 1.9f;
+    AudioBuffer out = silence(kLength);
+    ToneLayer charge = makeTone(0.0f, kLength, Wave::Saw, 220.0f, 880.0f, 0.6f);
+    charge.glideTime = kSnapSeconds;
+    charge.attack = 0.1f;
+    charge.release = 0.0f;
     charge.detuneCents = 18.0f;
-    charge.cutoffHz = 300.0f;
-    charge.cutoffEndHz = 4000.0f;
+    charge.cutoffHz = 1500.0f;
+    charge.cutoffEndHz = 7000.0f;
     charge.resonance = 2.0f;
     addTone(out, charge);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        // Pulse rate rises from 4 to 16 per second: integrate the rate for a smooth phase.
-        const float t = float(i) / kAudioSampleRate;
-        const float cycles = 4.0f * t + 1.5f * t * t;
-        out[i] *= 0.55f + 0.45f * std::cos(kTwoPi * cycles);
-    }
-    NoiseLayer hiss = makeNoise(0.0f, 2.0f, FilterShape::Band, 800.0f, 6000.0f, 0.15f);
-    hiss.attack = 1.5f;
-    hiss.release = 0.08f;
-    hiss.q = 1.5f;
+    ToneLayer whine = makeTone(0.0f, kLength, Wave::Sine, 1760.0f, 7040.0f, 0.35f);
+    whine.glideTime = kSnapSeconds;
+    whine.attack = 0.1f;
+    whine.release = 0.0f;
+    addTone(out, whine);
+    NoiseLayer hiss = makeNoise(0.0f, kLength, FilterShape::Band, 1500.0f, 8000.0f, 0.3f);
+    hiss.attack = 0.1f;
+    hiss.release = 0.0f;
+    hiss.q = 1.2f;
     hiss.seed = 9000;
     addNoise(out, hiss);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        // Pulse rate rises from 4 to 10 per second (the phase integrates the rate); the level swells.
+        const float t = float(i) / kAudioSampleRate;
+        const float cycles = 4.0f * t + 1.5f * t * t;
+        const float swell = 0.4f + 0.6f * std::min(t / kSnapSeconds, 1.0f);
+        out[i] *= swell * (0.7f + 0.3f * std::cos(kTwoPi * cycles));
+    }
+    saturate(out, 3.0f);
+    fadeTail(out, kSnapSeconds, 0.008f);
     return out;
 }
 
@@ -247,6 +264,7 @@ AudioBuffer renderSuperbeamBegin() {
     addNoise(out, whoosh);
     highPass(out, kThumpFloorHz);
     saturate(out, 2.0f);
+    fadeTail(out, 1.3f, 0.05f);
     return out;
 }
 

@@ -50,10 +50,7 @@ void addBurst(AudioBuffer& out, float start, float fromHz, float toHz, float dec
     addNoise(out, burst);
 }
 
-namespace {
-
-// Every partial lasts `ringDecays` times the bell's decay time.
-void addBell(AudioBuffer& out, float start, float hz, float decay, float gain, float ringDecays) {
+void addChime(AudioBuffer& out, float start, float hz, float decay, float gain) {
     struct Partial {
         float ratio;
         float gain;
@@ -61,27 +58,17 @@ void addBell(AudioBuffer& out, float start, float hz, float decay, float gain, f
     };
     const Partial partials[] = {{1.0f, 1.0f, 1.0f}, {2.0f, 0.45f, 0.6f}, {3.0f, 0.2f, 0.4f}, {4.16f, 0.12f, 0.25f}};
     for (const Partial& partial : partials) {
-        ToneLayer tone = makeTone(start, decay * ringDecays, Wave::Sine, hz * partial.ratio, 0.0f, gain * partial.gain);
+        ToneLayer tone = makeTone(start, decay * kRingDecays, Wave::Sine, hz * partial.ratio, 0.0f, gain * partial.gain);
         tone.attack = 0.0015f;
         tone.decay = decay * partial.decayScale;
         addTone(out, tone);
     }
 }
 
-} // namespace
-
-void addChime(AudioBuffer& out, float start, float hz, float decay, float gain) {
-    addBell(out, start, hz, decay, gain, 5.0f);
-}
-
-void addRingingChime(AudioBuffer& out, float start, float hz, float decay, float gain) {
-    addBell(out, start, hz, decay, gain, 8.0f);
-}
-
 void addArpeggio(AudioBuffer& out, float start, float step, const float* notes, int count, float decay, float gain) {
     for (int i = 0; i < count; ++i) {
         const float hz = noteToHz(notes[i]);
-        ToneLayer pluck = makeTone(start + float(i) * step, decay * 5.0f, Wave::Square, hz, 0.0f, gain);
+        ToneLayer pluck = makeTone(start + float(i) * step, decay * kRingDecays, Wave::Square, hz, 0.0f, gain);
         pluck.decay = decay;
         pluck.cutoffHz = hz * 8.0f;
         pluck.cutoffEndHz = hz * 2.0f;
@@ -112,5 +99,11 @@ void addCrackle(AudioBuffer& out, float start, float length, int clicks, float g
         click.decay = 0.003f;
         click.seed = seed + std::uint32_t(i) * 131u;
         addNoise(out, click);
+    }
+}
+
+void fadeTail(AudioBuffer& out, float from, float decay) {
+    for (std::size_t i = std::size_t(secondsToSamples(from)); i < out.size(); ++i) {
+        out[i] *= std::exp(-(float(i) / kAudioSampleRate - from) / decay);
     }
 }

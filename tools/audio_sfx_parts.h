@@ -16,13 +16,17 @@ void highPass(AudioBuffer& samples, float hz);
 void addThump(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain);
 // Low-passed noise whose cutoff falls with the burst.
 void addBurst(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain, std::uint32_t seed);
-// A bright bell: fundamental, octave and twelfth plus a short inharmonic shimmer.
+// A bright bell: fundamental, octave and twelfth plus a short inharmonic shimmer. It rings for
+// kRingDecays times its decay, until it is some 60 dB down.
 void addChime(AudioBuffer& out, float start, float hz, float decay, float gain);
-// The same bell left to ring until it is some 70 dB down, for a chime that ends a sound.
-void addRingingChime(AudioBuffer& out, float start, float hz, float decay, float gain);
-// Plucked synth notes, one every `step` seconds over the given MIDI notes.
+constexpr float kRingDecays = 7.0f;
+// Plucked synth notes, one every `step` seconds over the given MIDI notes; each rings on for
+// kRingDecays times its decay.
 void addArpeggio(AudioBuffer& out, float start, float step, const float* notes, int count, float decay, float gain);
 // A rising or falling filtered saw sweep with a detuned twin.
 void addSweep(AudioBuffer& out, float start, float length, float fromHz, float toHz, float gain);
+// An exponential fade with time constant `decay` from `from` seconds to the end: what still rings
+// there dies away well before the last sample.
+void fadeTail(AudioBuffer& out, float from, float decay);
 // Scattered tiny noise clicks, the debris of an explosion.
 void addCrackle(AudioBuffer& out, float start, float length, int clicks, float gain, std::uint32_t seed);

@@ -43,9 +43,9 @@ void addWarp(AudioBuffer& out, float start, float length, float topHz, float gai
 
 AudioBuffer renderPickupChime(int step) {
     const float hz = noteToHz(kPickupNotes[std::clamp(step, 0, kPickupChimeCount - 1)]);
-    AudioBuffer out = silence(0.45f);
+    AudioBuffer out = silence(0.65f);
     addChime(out, 0.0f, hz, 0.09f, 0.8f);
-    ToneLayer body = makeTone(0.0f, 0.42f, Wave::Triangle, hz, 0.0f, 0.35f);
+    ToneLayer body = makeTone(0.0f, 0.6f, Wave::Triangle, hz, 0.0f, 0.35f);
     body.decay = 0.07f;
     addTone(out, body);
     return out;
@@ -53,7 +53,7 @@ AudioBuffer renderPickupChime(int step) {
 
 AudioBuffer renderTrinketSpawn() {
     // A trinket appears: a quick upward sparkle.
-    AudioBuffer out = silence(0.5f);
+    AudioBuffer out = silence(0.6f);
     const float notes[] = {88.0f, 93.0f, 100.0f};
     for (int i = 0; i < 3; ++i) {
         addChime(out, 0.055f * float(i), noteToHz(notes[i]), 0.06f, 0.5f);
@@ -83,36 +83,58 @@ AudioBuffer renderTrinketMissed() {
 }
 
 AudioBuffer renderSuperbeamReady() {
-    // The meter is full: a rising sweep that lands on a bright A minor arpeggio.
-    AudioBuffer out = silence(1.2f);
+    // The meter is full: a rising sweep that lands on a bright A minor arpeggio. Driven a little:
+    // it plays above full volume, so its file is limited and needs the density to stay loud.
+    AudioBuffer out = silence(1.85f);
     addSweep(out, 0.0f, 0.6f, 180.0f, 1500.0f, 0.6f);
     const float notes[] = {81.0f, 84.0f, 88.0f, 93.0f};
     addArpeggio(out, 0.5f, 0.06f, notes, 4, 0.14f, 0.35f);
     addChime(out, 0.74f, noteToHz(100.0f), 0.12f, 0.25f);
+    saturate(out, 1.4f);
     return out;
 }
 
 AudioBuffer renderComboUp() {
-    AudioBuffer out = silence(0.5f);
-    const float notes[] = {69.0f, 72.0f, 76.0f, 81.0f};
-    addArpeggio(out, 0.0f, 0.05f, notes, 4, 0.07f, 0.5f);
+    // A reward heard over the beam and the music: a quick bright arpeggio climbing an octave, each
+    // note held under the next so they stack into a ringing chord, driven dense; its energy sits
+    // above 1 kHz, where the beam and the music are thin. The chord then dies away fast.
+    constexpr float kHoldSeconds = 0.34f;
+    AudioBuffer out = silence(0.75f);
+    const float notes[] = {81.0f, 84.0f, 88.0f, 93.0f};
+    for (int i = 0; i < 4; ++i) {
+        const float start = 0.05f * float(i);
+        const float hz = noteToHz(notes[i]);
+        ToneLayer note = makeTone(start, 0.75f - start, Wave::Square, hz, 0.0f, 0.35f);
+        note.attack = 0.003f;
+        note.decay = 0.25f;
+        note.release = 0.0f;
+        note.detuneCents = 9.0f;
+        note.cutoffHz = hz * 6.0f;
+        note.cutoffEndHz = hz * 3.0f;
+        addTone(out, note);
+        addChime(out, start, hz * 2.0f, 0.08f, 0.25f);
+    }
+    saturate(out, 1.2f);
+    fadeTail(out, kHoldSeconds, 0.045f);
     return out;
 }
 
 AudioBuffer renderWaveComplete() {
-    // Wave cleared: an arpeggio up two octaves that opens onto a held chord.
-    AudioBuffer out = silence(1.9f);
+    // Wave cleared: an arpeggio up two octaves that opens onto a held chord. Driven gently, as
+    // its file is limited for playing above full volume.
+    AudioBuffer out = silence(2.6f);
     const float notes[] = {69.0f, 72.0f, 76.0f, 81.0f, 84.0f, 88.0f};
     addArpeggio(out, 0.0f, 0.075f, notes, 6, 0.12f, 0.4f);
     const float chord[] = {57.0f, 64.0f, 69.0f, 71.0f, 76.0f};
     addPadChord(out, 0.45f, 1.4f, chord, 5, 0.14f);
     addChime(out, 0.45f, noteToHz(93.0f), 0.3f, 0.3f);
+    saturate(out, 0.9f);
     return out;
 }
 
 AudioBuffer renderHighScore() {
     // A new best: a bright climb in the relative major and a shining held chord.
-    AudioBuffer out = silence(2.7f);
+    AudioBuffer out = silence(3.7f);
     const float notes[] = {72.0f, 76.0f, 79.0f, 84.0f, 88.0f, 91.0f, 96.0f};
     addArpeggio(out, 0.0f, 0.085f, notes, 7, 0.14f, 0.35f);
     const float chord[] = {48.0f, 60.0f, 64.0f, 67.0f, 71.0f, 76.0f};
@@ -143,7 +165,7 @@ AudioBuffer renderGameOver() {
 
 AudioBuffer renderMenuConfirm() {
     // A soft click with a short, clean chime.
-    AudioBuffer out = silence(0.2f);
+    AudioBuffer out = silence(0.3f);
     NoiseLayer click = makeNoise(0.0f, 0.01f, FilterShape::High, 2000.0f, 0.0f, 0.5f);
     click.decay = 0.002f;
     click.seed = 12000;
@@ -155,8 +177,9 @@ AudioBuffer renderMenuConfirm() {
 
 AudioBuffer renderUiHover() {
     // The shortest sound of the game: a faint high tick.
-    AudioBuffer out = silence(0.035f);
-    ToneLayer tick = makeTone(0.0f, 0.034f, Wave::Sine, 2600.0f, 2000.0f, 0.7f);
+    AudioBuffer out = silence(0.06f);
+    ToneLayer tick = makeTone(0.0f, 0.058f, Wave::Sine, 2600.0f, 2000.0f, 0.7f);
+    tick.glideTime = 0.034f;
     tick.attack = 0.0005f;
     tick.decay = 0.006f;
     addTone(out, tick);
@@ -193,12 +216,13 @@ AudioBuffer renderEndLevelWarpFull() {
     addNoise(out, air);
     highPass(out, kThumpFloorHz);
     saturate(out, 1.2f);
+    fadeTail(out, 1.8f, 0.05f);
     return out;
 }
 
 AudioBuffer renderEndFlash() {
     // A flash of light: a bright crack with a high shimmering chord.
-    AudioBuffer out = silence(0.9f);
+    AudioBuffer out = silence(1.8f);
     addBurst(out, 0.0f, 12000.0f, 1500.0f, 0.08f, 0.7f, 15000);
     addThump(out, 0.0f, 150.0f, 60.0f, 0.08f, 0.7f);
     addChime(out, 0.0f, noteToHz(93.0f), 0.25f, 0.3f);
@@ -210,7 +234,7 @@ AudioBuffer renderEndFlash() {
 AudioBuffer renderEndPowerup() {
     // The final power-up: a chord climbing an octave under an accelerating arpeggio. It plays with
     // no music under it, so the last chime rings out instead of being cut.
-    AudioBuffer out = silence(3.6f);
+    AudioBuffer out = silence(3.8f);
     const float chord[] = {45.0f, 52.0f, 57.0f, 64.0f};
     for (const float note : chord) {
         addSweep(out, 0.0f, 2.2f, noteToHz(note), noteToHz(note + 12.0f), 0.2f);
@@ -221,6 +245,6 @@ AudioBuffer renderEndPowerup() {
         addChime(out, at, noteToHz(ladder[i]), 0.08f, 0.22f);
         at += 0.22f - 0.016f * float(i);
     }
-    addRingingChime(out, 2.0f, noteToHz(93.0f), 0.25f, 0.35f);
+    addChime(out, 2.0f, noteToHz(93.0f), 0.25f, 0.35f);
     return out;
 }

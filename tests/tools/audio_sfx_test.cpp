@@ -1,5 +1,6 @@
 // Tests of the sound-cue files: the exact names the cue table asks for, a header the game's
-// reader accepts, clean levels, clickless edges, seamless loops and rising pickup chimes.
+// reader accepts, clean levels, clickless edges, tails that die away, seamless loops and rising
+// pickup chimes.
 #include "tools/audio_sfx.h"
 #include "tools/audio_wav_writer.h"
 
@@ -26,12 +27,11 @@ const std::set<std::string> kCueFiles = {
 
 const std::set<std::string> kLoopedFiles = {"player_fire", "superbeam_fire", "enemy_borderbeamer_fire"};
 
-const float kPeakLimit = std::pow(10.0f, -0.9f / 20.0f);
-
 // Each cue rendered and written once, then read back through the game's WAV parser.
 struct CueFile {
     std::string name;
     bool looped;
+    float peakDecibels; // what the file is made to peak at
     std::vector<std::uint8_t> bytes;
     DecodedWav wav;
     std::vector<float> samples;
@@ -41,7 +41,8 @@ const std::vector<CueFile>& cueFiles() {
     static const std::vector<CueFile> files = [] {
         std::vector<CueFile> made;
         for (const CueSoundRecipe& recipe : cueSoundRecipes()) {
-            CueFile file{recipe.fileName, recipe.looped, encodeWav(renderCueSound(recipe)), {}, {}};
+            CueFile file{recipe.fileName, recipe.looped, cuePeakDecibels(recipe), encodeWav(renderCueSound(recipe)),
+                         {}, {}};
             file.wav = decodeWav(file.bytes);
             file.samples = wavToFloat(file.wav);
             made.push_back(std::move(file));
@@ -123,7 +124,7 @@ TEST(CueSounds, EveryFileHasTheCanonicalHeaderTheGameReads) {
     }
 }
 
-TEST(CueSounds, PeaksSitJustUnderMinusOneDbWithoutClippingOrDcOffset) {
+TEST(CueSounds, PeaksSitJustUnderTheirCeilingWithoutClippingOrDcOffset) {
     for (const CueFile& file : cueFiles()) {
         SCOPED_TRACE(file.name);
         float peak = 0.0f;
@@ -134,8 +135,10 @@ TEST(CueSounds, PeaksSitJustUnderMinusOneDbWithoutClippingOrDcOffset) {
             sum += file.samples[i];
             fullScale += file.wav.samples[i] == 32767 || file.wav.samples[i] == -32768;
         }
-        EXPECT_LE(peak, kPeakLimit);
-        EXPECT_GE(peak, std::pow(10.0f, -1.5f / 20.0f));
+        // -1 dBFS, or lower for a cue the game plays above full volume.
+        EXPECT_LE(file.peakDecibels, -1.0f);
+        EXPECT_LE(peak, std::pow(10.0f, (file.peakDecibels + 0.1f) / 20.0f));
+        EXPECT_GE(peak, std::pow(10.0f, (file.peakDecibels - 0.5f) / 20.0f));
         EXPECT_EQ(fullScale, 0);
         EXPECT_LT(std::fabs(sum / double(file.samples.size())), 0.001);
     }
@@ -155,6 +158,20 @@ TEST(CueSounds, OneShotsFadeInAndOutWithoutAClick) {
             EXPECT_LT(std::fabs(file.samples[i]), 0.2f) << "sample " << i;
             EXPECT_LT(std::fabs(file.samples[file.samples.size() - 1 - i]), 0.2f) << "from end " << i;
         }
+    }
+}
+
+TEST(CueSounds, OneShotsDieAwayBelowMinusSixtyDbInTheirLastTenMilliseconds) {
+    const std::size_t tail = 441;
+    for (const CueFile& file : cueFiles()) {
+        if (file.looped) {
+            continue;
+        }
+        float loudest = 0.0f;
+        for (std::size_t i = file.samples.size() - tail; i < file.samples.size(); ++i) {
+            loudest = std::max(loudest, std::fabs(file.samples[i]));
+        }
+        EXPECT_LT(loudest, 0.001f) << file.name;
     }
 }
 
