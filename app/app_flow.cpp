@@ -42,6 +42,10 @@ constexpr float kStartRippleDuration = 2.0f;
 constexpr float kGameOverFullSpeedTime = 1.0f;
 constexpr float kGameOverStopTime = 4.0f;
 
+// The game's menus have taken input in this state: from their first step on, what was held from
+// play stays ignored until let go.
+bool gGameMenusTakeInput = false;
+
 GLFWwindow* inputWindow() {
     return gInputApp != nullptr ? gInputApp->window : nullptr;
 }
@@ -74,6 +78,16 @@ void drawGame(Renderer& renderer) {
     if (gGame != nullptr) {
         gGame->draw(renderer);
     }
+}
+
+// The game's menu stack takes this step's input; on the step it first shows in a state, whatever
+// is still held from play is set aside.
+void updateShownGameMenus(float dt) {
+    if (!gGameMenusTakeInput) {
+        ignoreHeldMenuInputsUntilReleased();
+        gGameMenusTakeInput = true;
+    }
+    gGameMenuStack->update(dt, readMenuInput());
 }
 
 void showGameMenu(Menu* menu) {
@@ -127,6 +141,7 @@ void playHiscoreCueOnce(const char* cue) {
 void setAppState(AppState state) {
     gAppState = state;
     gStateTime = 0.0f;
+    gGameMenusTakeInput = false;
     const bool endOfGame = state == GameOver || state == Victory;
     if (!endOfGame) {
         showMenusForState();
@@ -217,6 +232,7 @@ void pauseGame() {
     // Straight to Paused: a pause is no end of a game, so no best-score check.
     gAppState = Paused;
     gStateTime = 0.0f;
+    gGameMenusTakeInput = false;
     showMenusForState();
     gSavedCursorPos = cursorPosition();
     playCue("menu_click");
@@ -325,7 +341,7 @@ void updatePausedState(float dt) {
         gGameMenuStack->pop(true);
         playCue("menu_click");
     } else {
-        gGameMenuStack->update(dt, readMenuInput());
+        updateShownGameMenus(dt);
     }
     // Only once the pause menu has finished leaving does play go on.
     if (gAppState == Paused && gGameMenuStack->transition == nullptr &&
@@ -345,7 +361,7 @@ void updateGameOverState(float dt) {
         gGame->update(dt * slowdown, PlayerControls());
     }
     if (t >= kEndMenuDelay) {
-        gGameMenuStack->update(dt, readMenuInput());
+        updateShownGameMenus(dt);
         playHiscoreCueOnce("new_hiscore");
     }
 }
@@ -356,7 +372,7 @@ void updateVictoryState(float dt) {
     }
     PlayerControls controls;
     if (isVictoryMenuTime()) {
-        gGameMenuStack->update(dt, readMenuInput());
+        updateShownGameMenus(dt);
         // The menu's "Continue" ends the game: a finished game makes no more sound.
         if (gAppState != Victory) {
             return;

@@ -91,6 +91,8 @@ void CreditsMenu::update(float dt, const MenuInput& input) {
     scroll = std::max(scroll + creditsScrollSpeed(controls.moveY) * dt, 0.0f);
     if (input.select || input.back || input.leftClick || scroll > endScroll()) {
         playCue("menu_click");
+        // The menu below must not take the move held to scroll for a press of its own.
+        ignoreHeldMenuInputsUntilReleased();
         if (stack != nullptr) {
             stack->pop(true);   // may end this menu's life: nothing of it is touched afterwards
         }

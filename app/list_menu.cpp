@@ -237,9 +237,14 @@ void ListMenu::update(float, const MenuInput& input) {
         horizontalStep = input.rightClick ? -1 : 1;
     }
 
-    const bool validSelection = selected >= 0 && selected < count;
-    if (horizontalStep != 0 && validSelection && entries[std::size_t(selected)].kind == MenuEntryChoice) {
-        MenuEntry& choice = entries[std::size_t(selected)];
+    // The input acts on the entry selected now: a choice's callback may move the selection to a
+    // button, which this click or key must not press as well.
+    const int target = selected;
+    const bool onEntry = target >= 0 && target < count;
+    const bool onChoice = onEntry && entries[std::size_t(target)].kind == MenuEntryChoice;
+    const bool onButton = onEntry && entries[std::size_t(target)].kind == MenuEntryButton;
+    if (horizontalStep != 0 && onChoice) {
+        MenuEntry& choice = entries[std::size_t(target)];
         if (!choice.options.empty()) {
             choice.option = wrapIndex(choice.option + horizontalStep, int(choice.options.size()));
         }
@@ -248,10 +253,8 @@ void ListMenu::update(float, const MenuInput& input) {
         }
     }
     if (activate) {
-        // Checked again: a choice's callback may have rebuilt the entries.
-        if (callback != nullptr && selected >= 0 && selected < int(entries.size()) &&
-            entries[std::size_t(selected)].kind == MenuEntryButton) {
-            callback(stack, this, &entries[std::size_t(selected)]);
+        if (callback != nullptr && onButton) {
+            callback(stack, this, &entries[std::size_t(target)]);
         }
         return;
     }

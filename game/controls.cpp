@@ -25,10 +25,6 @@ namespace {
 
 bool keyDown(int key) { return isDown(keyState(key)); }
 
-bool keyPressed(int key) { return keyState(key) == ButtonPressed; }
-
-bool keyReleased(int key) { return keyState(key) == ButtonReleased; }
-
 // -1 when the first is held, else +1 when the second is, else 0: the first wins a tie.
 float keyAxis(bool negative, bool positive) {
     if (negative) {
@@ -72,21 +68,112 @@ ControllerState menuControllerState() {
     return ControllerState{};
 }
 
+// The keys the menus read; the four directions come first, in the order up, right, down, left.
+enum MenuKey {
+    MenuKeyUp,
+    MenuKeyRight,
+    MenuKeyDown,
+    MenuKeyLeft,
+    MenuKeySpace,
+    MenuKeyEnter,
+    MenuKeyEscape,
+    MenuKeyTab,
+    kMenuKeyCount
+};
+const int kMenuKeyCodes[kMenuKeyCount] = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft,
+                                          kKeySpace, kKeyEnter, kKeyEscape, kKeyTab};
+constexpr int kMenuMouseButtonCount = 2;
+const int kMenuMouseButtons[kMenuMouseButtonCount] = {kMouseLeft, kMouseRight};
+// The pad buttons the menus read; the d-pad first, in the order of the directions.
+constexpr int kMenuPadButtonCount = 7;
+ButtonState ControllerState::*const kMenuPadButtons[kMenuPadButtonCount] = {
+    &ControllerState::dpadUp, &ControllerState::dpadRight, &ControllerState::dpadDown, &ControllerState::dpadLeft,
+    &ControllerState::a,      &ControllerState::b,         &ControllerState::y};
+
+// What was down when the menu in front appeared: each reads as up to the menus until let go.
+struct HeldOverInputs {
+    bool keys[kMenuKeyCount] = {};
+    bool mouseButtons[kMenuMouseButtonCount] = {};
+    bool padButtons[kMenuPadButtonCount] = {};
+    bool moves[4] = {};   // directions of the move vector, up, right, down, left
+    int step = 0;         // gUpdateCounter when they were set aside
+};
+HeldOverInputs gHeldOverInputs;
+
+// A held-over button reads as up, its release included. Pressed in a later step, it was let go in
+// between and the new press counts.
+ButtonState menuButtonState(bool& heldOver, ButtonState state) {
+    if (!heldOver) {
+        return state;
+    }
+    const bool pressedAgain = state == ButtonPressed && gUpdateCounter != gHeldOverInputs.step;
+    if (isDown(state) && !pressedAgain) {
+        return ButtonUp;
+    }
+    heldOver = false;
+    return pressedAgain ? state : ButtonUp;
+}
+
+// A held-over direction of the move vector, which has no edges, reads as not held until it ends.
+bool menuMove(bool& heldOver, bool held) {
+    if (heldOver && held) {
+        return false;
+    }
+    heldOver = false;
+    return held;
+}
+
+// The move vector past the menu threshold, in the order up, right, down, left.
+void moveDirections(const PlayerControls& controls, bool moves[4]) {
+    moves[0] = controls.moveY < -kMenuStickThreshold;
+    moves[1] = controls.moveX > kMenuStickThreshold;
+    moves[2] = controls.moveY > kMenuStickThreshold;
+    moves[3] = controls.moveX < -kMenuStickThreshold;
+}
+
+// One step of everything the menus read, held-over inputs reading as up.
+struct MenuSources {
+    ButtonState keys[kMenuKeyCount];
+    ButtonState mouseButtons[kMenuMouseButtonCount];
+    ControllerState pad;
+    bool moves[4];
+};
+
+MenuSources readMenuSources() {
+    MenuSources sources;
+    for (int i = 0; i < kMenuKeyCount; ++i) {
+        sources.keys[i] = menuButtonState(gHeldOverInputs.keys[i], keyState(kMenuKeyCodes[i]));
+    }
+    for (int i = 0; i < kMenuMouseButtonCount; ++i) {
+        sources.mouseButtons[i] =
+            menuButtonState(gHeldOverInputs.mouseButtons[i], mouseButtonState(kMenuMouseButtons[i]));
+    }
+    sources.pad = menuControllerState();
+    for (int i = 0; i < kMenuPadButtonCount; ++i) {
+        ButtonState& button = sources.pad.*kMenuPadButtons[i];
+        button = menuButtonState(gHeldOverInputs.padButtons[i], button);
+    }
+    bool moves[4];
+    moveDirections(readControls(nullptr), moves);
+    for (int i = 0; i < 4; ++i) {
+        sources.moves[i] = menuMove(gHeldOverInputs.moves[i], moves[i]);
+    }
+    return sources;
+}
+
 // Held directions and fresh presses of one step, in the order up, right, down, left.
 struct MenuDirections {
     bool held[4] = {false, false, false, false};
     bool pressed[4] = {false, false, false, false};
 };
 
-MenuDirections menuDirections(const PlayerControls& controls, const ControllerState& pad) {
-    const int keys[4] = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft};
-    const ButtonState dpad[4] = {pad.dpadUp, pad.dpadRight, pad.dpadDown, pad.dpadLeft};
-    const bool stick[4] = {controls.moveY < -kMenuStickThreshold, controls.moveX > kMenuStickThreshold,
-                           controls.moveY > kMenuStickThreshold, controls.moveX < -kMenuStickThreshold};
+MenuDirections menuDirections(const MenuSources& sources) {
     MenuDirections directions;
     for (int i = 0; i < 4; ++i) {
-        directions.held[i] = stick[i] || keyDown(keys[i]) || isDown(dpad[i]);
-        directions.pressed[i] = keyPressed(keys[i]) || dpad[i] == ButtonPressed;
+        const ButtonState key = sources.keys[i];
+        const ButtonState dpad = sources.pad.*kMenuPadButtons[i];
+        directions.held[i] = sources.moves[i] || isDown(key) || isDown(dpad);
+        directions.pressed[i] = key == ButtonPressed || dpad == ButtonPressed;
     }
     return directions;
 }
@@ -181,17 +268,13 @@ PlayerControls readGamepadControls() {
 }
 
 MenuInput readMenuInput() {
+    const MenuSources sources = readMenuSources();
     MenuInput input;
-    const PlayerControls controls = readControls(nullptr);
     input.cursor = clampedCursorPosition();
-    input.leftClick = mouseButtonState(kMouseLeft) == ButtonReleased;
-    input.rightClick = mouseButtonState(kMouseRight) == ButtonReleased;
+    input.leftClick = sources.mouseButtons[0] == ButtonReleased;
+    input.rightClick = sources.mouseButtons[1] == ButtonReleased;
 
-    const ControllerState pad = menuControllerState();
-    const bool padBackReleased = pad.b == ButtonReleased;
-    const bool padTabReleased = pad.y == ButtonReleased;
-
-    const MenuDirections directions = menuDirections(controls, pad);
+    const MenuDirections directions = menuDirections(sources);
     const bool ready = gMenuRepeatTimer >= kMenuRepeatDelay;
     bool fires[4];
     for (int i = 0; i < 4; ++i) {
@@ -200,11 +283,31 @@ MenuInput readMenuInput() {
     emitMenuDirection(fires[2], fires[0], input.down, input.up);
     emitMenuDirection(fires[1], fires[3], input.right, input.left);
 
-    input.select = controls.confirm == ButtonReleased || keyReleased(kKeyEnter) || keyReleased(kKeySpace);
-    input.back = keyReleased(kKeyEscape) || padBackReleased;
+    // The pad is at rest unless it is the device in effect, so its A is the confirm of readControls.
+    input.select = sources.pad.a == ButtonReleased || sources.keys[MenuKeyEnter] == ButtonReleased ||
+                   sources.keys[MenuKeySpace] == ButtonReleased;
+    input.back = sources.keys[MenuKeyEscape] == ButtonReleased || sources.pad.b == ButtonReleased;
     const bool shiftDown = keyDown(kKeyLeftShift) || keyDown(kKeyRightShift);
-    input.tab = (keyReleased(kKeyTab) && !shiftDown) || padTabReleased;
+    input.tab = (sources.keys[MenuKeyTab] == ButtonReleased && !shiftDown) || sources.pad.y == ButtonReleased;
     return input;
+}
+
+void ignoreHeldMenuInputsUntilReleased() {
+    HeldOverInputs held;
+    held.step = gUpdateCounter;
+    for (int i = 0; i < kMenuKeyCount; ++i) {
+        held.keys[i] = keyState(kMenuKeyCodes[i]) != ButtonUp;
+    }
+    for (int i = 0; i < kMenuMouseButtonCount; ++i) {
+        held.mouseButtons[i] = mouseButtonState(kMenuMouseButtons[i]) != ButtonUp;
+    }
+    const ControllerState pad = menuControllerState();
+    for (int i = 0; i < kMenuPadButtonCount; ++i) {
+        held.padButtons[i] = pad.*kMenuPadButtons[i] != ButtonUp;
+    }
+    moveDirections(readControls(nullptr), held.moves);
+    gHeldOverInputs = held;
+    gMenuRepeatTimer = 0.0f;
 }
 
 Vec2 clampedCursorPosition() { return clampToVirtualScreen(rawCursorPosition()); }

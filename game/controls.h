@@ -83,6 +83,10 @@ PlayerControls readKeyboardControls(const Game* game);
 PlayerControls readGamepadControls();
 // Menu navigation from every device at once; emitting a direction resets gMenuRepeatTimer.
 MenuInput readMenuInput();
+// A menu has just appeared: every key, mouse button and pad input the menus read that is down now
+// (or went up in this very step) reads as up to readMenuInput until it has been let go, so a press
+// held from play neither moves nor chooses, and its release is no click. The repeat delay starts over.
+void ignoreHeldMenuInputsUntilReleased();
 // The window's cursor in virtual units, clamped to the virtual screen; (0, 0) without a window.
 Vec2 clampedCursorPosition();
 // Moves the system cursor back onto the virtual screen when it has left it.

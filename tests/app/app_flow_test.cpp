@@ -4,6 +4,7 @@
 #include "app/app_flow.h"
 #include "app/game_menus.h"
 #include "app/gloamrush_app.h"
+#include "app/list_menu.h"
 #include "app/main_menu.h"
 #include "app/menu.h"
 #include "app/music_fade.h"
@@ -516,6 +517,87 @@ TEST_F(EndOfGameFlow, ANewBestSoundsOnceWhenTheEndMenuComes) {
         EXPECT_EQ(cues.count(c.cue), c.plays);
         EXPECT_EQ(cues.count(c.otherCue), 0);
         resetGameState();
+    }
+}
+
+// The move and Space (the SUPERBEAM) held through the end of play neither move the highlight of the
+// menu that appears nor choose when let go; a new press of Space chooses.
+TEST_F(EndOfGameFlow, KeysHeldFromPlayAreIgnoredByTheMenuThatAppears) {
+    struct Case {
+        const char* name;
+        AppState state;
+        const char* menuId;
+    };
+    const Case cases[] = {
+        {"paused", Paused, kPauseMenuId},
+        {"lost", GameOver, kGameOverMenuId},
+        {"won", Victory, kGameWonMenuId},
+    };
+    gControlType = ControlType::KeyboardMouse;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One step of the run loop in the state, which advances the menus' repeat timer too.
+        const auto step = [&c] {
+            gMenuRepeatTimer += kStep;
+            if (c.state == Paused) {
+                updatePausedState(kStep);
+            } else if (c.state == Victory) {
+                updateVictoryState(kStep);
+            } else {
+                updateGameOverState(kStep);
+            }
+            gStateTime += kStep;
+            ++gUpdateCounter;
+        };
+        detachInput();
+        onKey(nullptr, kKeyS, 0, GLFW_PRESS, 0);
+        onKey(nullptr, kKeySpace, 0, GLFW_PRESS, 0);
+        ++gUpdateCounter;
+        gMenuRepeatTimer = 5.0f;   // long past the repeat delay after a game
+        if (c.state == Paused) {
+            startPlaying(GameModeWaves);
+            pauseGame();
+        } else if (c.state == Victory) {
+            winOn(0);
+        } else {
+            loseOn(0);
+        }
+        ASSERT_EQ(gAppState, c.state);
+
+        // The highlighted entry, or -1 when the menu is not on top.
+        const auto highlighted = [&c] {
+            const Menu* top = gGameMenuStack->top();
+            return top != nullptr && top->id == c.menuId ? static_cast<const ListMenu*>(top)->selected : -1;
+        };
+        int shownSteps = 0;
+        int movedSteps = 0;
+        for (int i = 0; i < 30 * 30 && shownSteps < 75 && gAppState == c.state; ++i) {
+            step();   // the won game's menu comes after 23 s
+            if (isGameMenuStackShown()) {
+                ++shownSteps;
+                movedSteps += highlighted() != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(gAppState, c.state) << "chose while the keys were held";
+        EXPECT_EQ(movedSteps, 0) << "of " << shownSteps << " steps with the menu shown";
+
+        onKey(nullptr, kKeyS, 0, GLFW_RELEASE, 0);
+        onKey(nullptr, kKeySpace, 0, GLFW_RELEASE, 0);
+        for (int i = 0; i < 3; ++i) {
+            step();
+        }
+        EXPECT_EQ(gAppState, c.state) << "letting go of Space chose";
+        EXPECT_EQ(highlighted(), 0);
+
+        onKey(nullptr, kKeySpace, 0, GLFW_PRESS, 0);
+        step();
+        onKey(nullptr, kKeySpace, 0, GLFW_RELEASE, 0);
+        for (int i = 0; i < 15 && gAppState == c.state; ++i) {
+            step();
+        }
+        EXPECT_NE(gAppState, c.state) << "a new press of Space did not choose";
+        resetGameState();
+        detachInput();
     }
 }
 

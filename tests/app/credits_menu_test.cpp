@@ -4,9 +4,11 @@
 
 #include "app/app_state.h"
 #include "app/gloamrush_app.h"
+#include "app/list_menu.h"
 #include "app/menu.h"
 #include "engine/input.h"
 #include "engine/tavrik_app.h"
+#include "game/controls.h"
 #include "menu_test_support.h"
 #include "screen_test_support.h"
 #include "text/format.h"
@@ -214,6 +216,42 @@ TEST(CreditsMenu, AnyConfirmingInputLeaves) {
     other.tab = true;
     on.stack.update(kStep, other);
     EXPECT_EQ(on.stack.transition, nullptr);
+}
+
+// S held to run the credits fast is still down when they close onto the menu below: that menu
+// keeps its highlight until S is pressed again.
+TEST(CreditsMenu, TheMoveHeldToScrollLeavesTheMenuBelowAlone) {
+    AppMenus menus;
+    detachInput();
+    ListMenu* below = new ListMenu("below", "", {makeButtonEntry("a", "A", 3), makeButtonEntry("b", "B", 3),
+                                                 makeButtonEntry("c", "C", 3)});
+    MenuStack stack(below);
+    CreditsMenu* credits = makeCreditsMenu();
+    stack.push(credits, false);
+    credits->scroll = credits->endScroll() - 20.0f;
+    const auto step = [&stack] {
+        gMenuRepeatTimer += kStep;   // as the application advances it
+        stack.update(kStep, readMenuInput());
+        ++gUpdateCounter;
+    };
+    {
+        HeldKey s(GLFW_KEY_S);
+        for (int i = 0; i < 60; ++i) {
+            step();
+        }
+        ASSERT_EQ(stack.top(), below) << "the credits did not close";
+        ASSERT_EQ(stack.transition, nullptr);
+        EXPECT_EQ(below->selected, 0) << "moved by S held since the credits";
+    }
+    step();
+    EXPECT_EQ(below->selected, 0);
+    {
+        HeldKey s(GLFW_KEY_S);
+        for (int i = 0; i < 5; ++i) {   // short of the repeat delay
+            step();
+        }
+    }
+    EXPECT_EQ(below->selected, 1) << "a new press moves once";
 }
 
 TEST(CreditsMenu, LinesFadeOverBothEdgesOfTheArea) {

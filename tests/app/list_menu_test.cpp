@@ -38,6 +38,14 @@ void popAtOnce(MenuStack* stack, ListMenu*, MenuEntry* entry) {
     stack->pop(false);
 }
 
+// Like the window-mode choice of the options: a change of "volume" moves the highlight to "quit".
+void recordAndHighlightQuit(MenuStack* stack, ListMenu* menu, MenuEntry* entry) {
+    recordCall(stack, menu, entry);
+    if (entry->id == "volume") {
+        menu->selected = menu->findEntryIndex("quit");
+    }
+}
+
 std::vector<std::string> callIds() {
     std::vector<std::string> ids;
     for (const CallbackCall& call : gCalls) {
@@ -442,6 +450,46 @@ TEST_F(ListMenuOnScreenTest, ClicksOnAChoiceCycleItForwardAndBack) {
         EXPECT_EQ(menu->entries[2].option, click.option) << click.name;
         ASSERT_EQ(gCalls.size(), 1u) << click.name << ": the change only, no activation";
         EXPECT_EQ(gCalls[0].option, click.option) << click.name;
+    }
+}
+
+// The input of one step acts on the entry highlighted when it came: the button that the choice's
+// callback highlights is pressed only by a later input.
+TEST_F(ListMenuOnScreenTest, AChoiceThatHighlightsAButtonDoesNotPressIt) {
+    struct Case {
+        const char* name;
+        bool leftClick;
+        bool select;
+        bool right;
+    };
+    const Case cases[] = {
+        {"left click on the choice", true, false, false},
+        {"left click and select together", true, true, false},
+        {"right and select in one step", false, true, true},
+    };
+    for (const Case& c : cases) {
+        gCalls.clear();
+        ListMenu* menu = makeMenu(mouseEntries());
+        menu->callback = recordAndHighlightQuit;
+        MenuStack stack(menu);
+        MenuInput input;
+        stack.update(1.0f / 60.0f, input);
+        input.cursor = rowCentre(*menu, 2);   // moved onto the choice
+        stack.update(1.0f / 60.0f, input);
+        ASSERT_EQ(menu->selected, 2) << c.name;
+        input.leftClick = c.leftClick;
+        input.select = c.select;
+        input.right = c.right;
+        stack.update(1.0f / 60.0f, input);
+        EXPECT_EQ(callIds(), (std::vector<std::string>{"volume"})) << c.name << ": the change only";
+        EXPECT_EQ(menu->entries[2].option, 1) << c.name;
+        EXPECT_EQ(menu->selected, 4) << c.name << ": the callback's highlight stays";
+
+        input = MenuInput();
+        input.cursor = rowCentre(*menu, 2);   // at rest
+        input.select = true;
+        stack.update(1.0f / 60.0f, input);
+        EXPECT_EQ(callIds(), (std::vector<std::string>{"volume", "quit"})) << c.name << ": the next press";
     }
 }
 

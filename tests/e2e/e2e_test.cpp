@@ -237,6 +237,55 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     EXPECT_EQ(fs::file_size(userFolder / "settings2.dat"), 512u);
 }
 
+// S held from the start of an Endless game until its end menu and beyond: the menu that appears under
+// the held key stays on "Restart", and only a new press moves it.
+TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRestart) {
+    startGame();
+    ASSERT_TRUE(waitForLogLine("Init done.", 120s)) << readFile(outputPath);
+    window = findWindow();
+    ASSERT_FALSE(window.empty());
+    focusGame();
+    pause(1500ms);
+
+    tapKey("Return");   // Play
+    pause(800ms);
+    tapDirection("Down");   // Play Endless
+    tapKey("Return");
+    xdotool({"keydown", "s"});   // down against the arena's edge, never firing, until the lives run out
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + 180s;
+    while (!ended && std::chrono::steady_clock::now() < deadline && gameRunning()) {
+        pause(200ms);
+        ended = measure(captureScreen()).highlightPixels > kHighlightPixels;
+    }
+    if (!ended) {
+        xdotool({"keyup", "s"});
+    }
+    ASSERT_TRUE(ended) << "no end menu came";
+    const Bar restart = shoot("50_end_menu").bar;
+    ASSERT_FALSE(restart.empty());
+
+    // The menus' repeat steps every quarter second: a held key that drove the menu moved it many
+    // times over in these two seconds and a half.
+    int looks = 0;
+    int moved = 0;
+    const auto watchEnd = std::chrono::steady_clock::now() + 2500ms;
+    while (std::chrono::steady_clock::now() < watchEnd) {
+        const Bar bar = measure(captureScreen()).bar;
+        ++looks;
+        moved += bar.near(restart) ? 0 : 1;
+        pause(50ms);
+    }
+    shoot("51_end_menu_s_still_held");
+    xdotool({"keyup", "s"});
+    EXPECT_EQ(moved, 0) << "the highlight moved from where it came in " << moved << " of " << looks << " looks";
+
+    // A new press moves on to "Exit to Menu", below.
+    const Bar exit = tapDirection("Down");
+    shoot("52_end_menu_exit_selected");
+    EXPECT_GT(exit.top, restart.bottom) << "the held key had left the highlight on " << restart;
+}
+
 // Options by keys (music volume down, full screen to windowed), then How to Play opened
 // with the mouse and paged through, the credits scrolled fast to their end, and Exit clicked; the
 // saved settings hold the changes.

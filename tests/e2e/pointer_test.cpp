@@ -70,6 +70,8 @@ protected:
     }
 
     void startGame(const std::vector<std::string>& environment = {}) {
+        // Tests run in one process share HOME: no settings nor log of an earlier game.
+        fs::remove_all(game.userFolder);
         ASSERT_TRUE(game.start(environment)) << "cannot start " << GLOAMRUSH_EXECUTABLE;
         ASSERT_TRUE(game.waitForLogLine("Init done.", 120s)) << game.output();
         findAndFocusWindow();
@@ -155,12 +157,48 @@ TEST_P(PointerTest, WindowModeChangeLeavesTheOptionsMenuAsItWasForTheStepsThatFo
     EXPECT_TRUE(mainMenu.near(options)) << mainMenu << ", expected Options " << options;
 }
 
+// A click on a choice only cycles it: Window Mode re-creates the window and leaves "Back" highlighted
+// in the options menu, which stays open.
+TEST_P(PointerTest, ClickOnWindowModeChangesItAndLeavesTheOptionsMenuOpenOnBack) {
+    startGame();
+    walkGameCursorTo(kRestingX, kRestingY);
+    tap("Down");
+    const VirtualBar options = tap("Down");
+    pressKey("Return");
+    const VirtualBar controls = shoot("30_options");
+    ASSERT_FALSE(controls.empty());
+    ASSERT_FALSE(controls.near(options)) << "the options menu did not open";
+    const VirtualBar back = tap("Up");   // wraps to "Back"
+    EXPECT_GT(back.top, controls.bottom);
+    tap("Down");
+    const VirtualBar windowMode = tap("Down");
+    ASSERT_GT(windowMode.top, controls.bottom);
+    ASSERT_LT(windowMode.bottom, back.top);
+
+    // The rows are centred on the screen, the bar a little taller than its row.
+    walkGameCursorTo(int(kVirtualWidth / 2.0f), int((windowMode.top + windowMode.bottom) / 2.0f));
+    shoot("31_window_mode_hovered");
+    xdotool({"mousedown", "1"});
+    pause(180ms);
+    xdotool({"mouseup", "1"});
+    pause(1500ms);
+    findAndFocusWindow();
+    pause(500ms);
+
+    EXPECT_EQ(geometry().width, 1280) << "full screen left for a window";
+    const VirtualBar afterClick = shoot("32_window_mode_clicked");
+    EXPECT_TRUE(afterClick.near(back)) << afterClick << ": the options menu should be open on Back " << back;
+    pause(1000ms);
+    EXPECT_TRUE(shoot("33_window_mode_clicked_later").near(back)) << "the options menu went on by itself";
+}
+
 TEST_P(PointerTest, ClickOnTheMakersLogoLeavesFullScreenAndActivatesNothingElse) {
     // A stand-in opener records each address instead of starting a browser.
     const fs::path bin = fs::path(std::getenv("HOME")) / "bin";
     fs::create_directories(bin);
     const fs::path opener = bin / "xdg-open";
     const fs::path record = fs::path(std::getenv("HOME")) / "opened.txt";
+    fs::remove(record);
     {
         std::ofstream script(opener);
         script << "#!/bin/sh\necho \"$1\" >> '" << record.string() << "'\n";

@@ -47,6 +47,7 @@ protected:
         gControlType = ControlType::KeyboardMouse;
         gActiveControllerId = -1;
         gStickDeadzone = 0.18f;
+        ignoreHeldMenuInputsUntilReleased();   // nothing is down: nothing is held over
         gMenuRepeatTimer = 0.25f;
     }
     void TearDown() override { detachInput(); }
@@ -262,6 +263,85 @@ TEST_F(ControlsTest, MenuButtonsActWhenReleased) {
     }
 }
 
+// A key or mouse button still down from play when a menu appears: the menu ignores it, its release
+// included, however long it is held; pressed again, it acts as ever. Let go in the very step the
+// menu appears, its release is no click either.
+TEST_F(ControlsTest, KeysAndButtonsDownWhenAMenuAppearsActOnlyOncePressedAgain) {
+    struct Case {
+        const char* name;
+        int key;           // -1 for a mouse button
+        int mouseButton;   // -1 for a key
+        bool MenuInput::*acts;
+    };
+    const Case cases[] = {
+        {"S, the move", kKeyS, -1, &MenuInput::down},
+        {"D, the move", kKeyD, -1, &MenuInput::right},
+        {"Down", kKeyDown, -1, &MenuInput::down},
+        {"Up", kKeyUp, -1, &MenuInput::up},
+        {"Left", kKeyLeft, -1, &MenuInput::left},
+        {"Space", kKeySpace, -1, &MenuInput::select},
+        {"Enter", kKeyEnter, -1, &MenuInput::select},
+        {"Escape", kKeyEscape, -1, &MenuInput::back},
+        {"Tab", kKeyTab, -1, &MenuInput::tab},
+        {"left button", -1, kMouseLeft, &MenuInput::leftClick},
+        {"right button", -1, kMouseRight, &MenuInput::rightClick},
+    };
+    for (const Case& c : cases) {
+        const auto hold = [&c] { c.key >= 0 ? press(c.key) : pressMouse(c.mouseButton); };
+        const auto letGo = [&c] { c.key >= 0 ? release(c.key) : releaseMouse(c.mouseButton); };
+        for (const bool letGoAsTheMenuAppears : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (letGoAsTheMenuAppears ? ", let go as the menu appears" : ""));
+            detachInput();
+            ignoreHeldMenuInputsUntilReleased();
+            hold();
+            endStep();
+            gMenuRepeatTimer = 5.0f;   // long past the repeat delay, as after a game
+            if (letGoAsTheMenuAppears) {
+                letGo();
+            }
+            ignoreHeldMenuInputsUntilReleased();
+            EXPECT_EQ(gMenuRepeatTimer, 0.0f);
+            int acted = 0;
+            for (int step = 0; step < 30; ++step) {
+                acted += (menuStep().*c.acts) ? 1 : 0;
+            }
+            if (!letGoAsTheMenuAppears) {
+                letGo();
+            }
+            for (int step = 0; step < 3; ++step) {
+                acted += (menuStep().*c.acts) ? 1 : 0;
+            }
+            EXPECT_EQ(acted, 0) << "held from before the menu";
+
+            hold();
+            for (int step = 0; step < 10; ++step) {
+                acted += (menuStep().*c.acts) ? 1 : 0;
+            }
+            letGo();
+            acted += (menuStep().*c.acts) ? 1 : 0;
+            EXPECT_GE(acted, 1) << "pressed again";
+        }
+    }
+}
+
+// Pressed after the menu appeared, a held direction repeats as ever beside one held over.
+TEST_F(ControlsTest, ADirectionPressedInTheMenuRepeatsBesideOneHeldFromBefore) {
+    press(kKeyS);
+    endStep();
+    ignoreHeldMenuInputsUntilReleased();
+    menuStep();
+    press(kKeyRight);
+    std::vector<int> rightSteps;
+    for (int step = 0; step < 18; ++step) {
+        const MenuInput input = menuStep();
+        if (input.right) {
+            rightSteps.push_back(step);
+        }
+        EXPECT_FALSE(input.down) << step;
+    }
+    EXPECT_EQ(rightSteps, (std::vector<int>{0, 8, 16}));
+}
+
 TEST_F(ControlsTest, CursorWithoutAWindowIsTheOrigin) {
     gInputApp = nullptr;
     EXPECT_EQ(clampedCursorPosition(), (Vec2{0.0f, 0.0f}));
@@ -469,6 +549,58 @@ TEST_F(GamepadControlsTest, PadButtonsSelectGoBackAndTab) {
         EXPECT_EQ(input.select, c.select) << c.button;
         EXPECT_EQ(input.back, c.back) << c.button;
         EXPECT_EQ(input.tab, c.tab) << c.button;
+    }
+}
+
+// A pad button or stick direction still down from play when a menu appears waits for its release,
+// as a key does; pressed again, it acts.
+TEST_F(GamepadControlsTest, PadInputsDownWhenAMenuAppearsActOnlyOncePressedAgain) {
+    struct Case {
+        const char* name;
+        int button;   // -1 for a stick
+        int axis;
+        Sint16 value;
+        bool MenuInput::*acts;
+    };
+    const Case cases[] = {
+        {"stick down", -1, SDL_CONTROLLER_AXIS_LEFTY, 32767, &MenuInput::down},
+        {"stick left", -1, SDL_CONTROLLER_AXIS_LEFTX, -32768, &MenuInput::left},
+        {"d-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, -1, 0, &MenuInput::up},
+        {"A", SDL_CONTROLLER_BUTTON_A, -1, 0, &MenuInput::select},
+        {"B", SDL_CONTROLLER_BUTTON_B, -1, 0, &MenuInput::back},
+        {"Y", SDL_CONTROLLER_BUTTON_Y, -1, 0, &MenuInput::tab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto set = [&](bool down) {
+            if (c.button >= 0) {
+                pad->setButton(c.button, down);
+            } else {
+                pad->setAxis(c.axis, down ? c.value : 0);
+            }
+        };
+        set(true);
+        padStep();
+        endStep();
+        gMenuRepeatTimer = 5.0f;
+        ignoreHeldMenuInputsUntilReleased();
+        int acted = 0;
+        for (int step = 0; step < 30; ++step) {
+            acted += (padMenuStep().*c.acts) ? 1 : 0;
+        }
+        set(false);
+        for (int step = 0; step < 3; ++step) {
+            acted += (padMenuStep().*c.acts) ? 1 : 0;
+        }
+        EXPECT_EQ(acted, 0) << "held from before the menu";
+
+        set(true);
+        for (int step = 0; step < 10; ++step) {
+            acted += (padMenuStep().*c.acts) ? 1 : 0;
+        }
+        set(false);
+        acted += (padMenuStep().*c.acts) ? 1 : 0;
+        EXPECT_GE(acted, 1) << "pressed again";
     }
 }
 
