@@ -3,6 +3,7 @@
 #include "engine/sound.h"
 
 #include "support/memory_resource.h"
+#include "support/no_audio_driver.h"
 #include "support/openal_test_context.h"
 
 #include <AL/al.h>
@@ -391,33 +392,38 @@ TEST_F(SoundWithDevice, StopAllDeletesEverySourceOnceAndTheNextUpdateEmptiesTheL
 
 // ---------------------------------------------------------------- without a device
 
-TEST(SoundWithoutDevice, LoadsAsSilenceAndPlaysWithoutCrashing) {
-    ASSERT_EQ(alcGetCurrentContext(), nullptr);
-    gVoices.clear();
-    MemoryResource resource(makeWav({}));
-    Sound sound;
-    testing::internal::CaptureStdout();
-    sound.load(&resource);
-    const unsigned int source = playSound(sound, false, {}, true);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(sound.buffer, 0u);
-    EXPECT_EQ(source, 0u);
-    EXPECT_EQ(printed,
-              "Failed to allocate OpenAL buffer, error code a004. \n"
-              "Failed to create OpenAL source, error code a004. \n");
-
-    // Whatever the caller registers is stepped, paused and stopped without harm.
-    addVoice({source, VoicePlaying, 0.0f});
-    addVoice({source, VoiceWaiting, 0.01f});
-    testing::internal::CaptureStdout();
-    pauseAllVoices();
-    resumeAllVoices();
-    updateVoices(0.02f);
-    updateVoices(0.02f);
-    stopAllVoices();
-    updateVoices(0.02f);
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(gVoices.empty());
+// Without a device nothing is loaded, nothing plays and nothing is printed, however many cues play.
+TEST(SoundWithoutDevice, ADriverThatCannotOpenLoadsAndPlaysNothingAndPrintsNothing) {
+    NoAudioDriver noDriver;
+    EXPECT_EXIT(runWithoutAudioDevice([] {
+        std::string complaints;
+        const auto complain = [&complaints](bool fault, const char* what) {
+            complaints += fault ? std::string(what) + "\n" : "";
+        };
+        MemoryResourcePack pack;
+        pack.files["blip.wav"] = makeWav({});
+        const Sound fromPack(&pack, "blip.wav");
+        complain(fromPack.buffer != 0 || pack.opened != 0, "a sound was read from its pack");
+        MemoryResource resource(makeWav({}));
+        Sound fromFile;
+        fromFile.load(&resource);
+        complain(fromFile.buffer != 0 || resource.position != 0, "a sound was read from its file");
+        for (int cue = 0; cue < 100; ++cue) {
+            complain(playSound(fromFile, cue % 2 == 0, {}, cue % 3 != 0) != 0, "a sound made a source");
+        }
+        // Whatever a caller registers anyway is stepped, paused and stopped without a word.
+        addVoice({0, VoicePlaying, 0.0f});
+        addVoice({0, VoiceWaiting, 0.01f});
+        pauseAllVoices();
+        resumeAllVoices();
+        updateVoices(0.02f);
+        deleteSource(0);
+        stopAllVoices();
+        updateVoices(0.02f);
+        complain(!gVoices.empty(), "voices stayed in the list");
+        return complaints;
+    }),
+                testing::ExitedWithCode(0), "^$");
 }
 
 } // namespace
