@@ -81,6 +81,7 @@ void TavrikApp::drawFrame() {
     draw();
     glfwSwapBuffers(window);
     glfwPollEvents();
+    finishEventPoll();
 }
 
 bool TavrikApp::closeRequested() const {
