@@ -380,9 +380,13 @@ TEST_F(MusicWithDevice, TrackThatCannotBeReopenedEndsAfterItsLastSample) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(sourceInt(handle, AL_SOURCE_STATE), AL_STOPPED);
-    updateMusicStreams();
+    for (int step = 0; step < 3; ++step) {
+        updateMusicStreams();
+    }
     EXPECT_EQ(sourceInt(handle, AL_SOURCE_STATE), AL_STOPPED);
     EXPECT_EQ(stream.state, MusicPlaying);
+    // Left as it played out: its queue is neither refilled (with nothing) nor started again.
+    EXPECT_EQ(bufferInt(stream.buffers[0], AL_SIZE), int(once.size()));
 }
 
 TEST_F(MusicWithDevice, DamagedPagesNeverYieldANegativeOrOversizedBlock) {
