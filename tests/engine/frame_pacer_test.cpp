@@ -4,6 +4,7 @@
 
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
+#include "support/no_pending_stop_signal.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -143,6 +144,7 @@ TEST(FramePacerInTheLoop, TheLoopBrakesUnlessTheSwitchTurnsTheBrakeOff) {
     const char* before = getenv("GLOAMRUSH_NO_FRAME_BRAKE");
     const std::string saved = before != nullptr ? before : "";
     PacerClock* const systemClock = gPacerClock;
+    NoPendingStopSignal noStop;
     for (const bool switchedOff : {false, true}) {
         SCOPED_TRACE(switchedOff ? "switched off" : "braking");
         if (switchedOff) {

@@ -3,6 +3,7 @@
 #include "engine/input.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
+#include "support/no_pending_stop_signal.h"
 #include "support/private_x_server.h"
 #include "support/wait_for_events.h"
 
@@ -287,6 +288,7 @@ TEST(PointerEnter, OnlyTheJumpThatComesWithAnEnterIsUndone) {
         bool jumpComes;   // false: the pointer entered where the cursor already was
     };
     const Case cases[] = {{"enter with its jump", true}, {"enter at the cursor's place", false}};
+    NoPendingStopSignal noStop;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrivateXServer xServer;

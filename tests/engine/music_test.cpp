@@ -221,7 +221,7 @@ TEST_F(MusicWithDevice, CreatesAStoppedStreamOfTheTracksFormat) {
     }
 }
 
-TEST(MusicRefused, WhatCannotBePlayedGivesNoHandleAndKeepsNothing) {
+TEST_F(MusicWithDevice, WhatCannotBePlayedGivesNoHandleAndKeepsNothing) {
     const std::vector<unsigned char> stereo = encodeOgg(2, 44100, 3000);
     std::vector<unsigned char> truncatedHeader(stereo.begin(), stereo.begin() + 40);
     struct Case {
