@@ -25,3 +25,7 @@ void closeAudioDevice() {
         gAudioDevice = nullptr;
     }
 }
+
+bool audioDeviceOpen() {
+    return alcGetCurrentContext() != nullptr;
+}

@@ -5,3 +5,6 @@
 void openAudioDevice();
 // Releases the context and closes the device.
 void closeAudioDevice();
+// True while an OpenAL context is current. Without one every OpenAL call fails, so the audio code
+// loads and plays nothing and reports nothing: a machine without a sound device runs silent.
+bool audioDeviceOpen();

@@ -81,6 +81,11 @@ void onCursorPos(GLFWwindow* window, double, double) {
     glfwSetCursorPos(window, gEnterJump.x, gEnterJump.y);
 }
 
+void finishEventPoll() {
+    // The jump comes in the same poll as its enter; with none, the pointer was already there.
+    gEnterJump.pending = false;
+}
+
 ButtonState keyState(int key) {
     return stampedState(gKeyMap, key);
 }

@@ -26,6 +26,9 @@ void onMouseButton(GLFWwindow* window, int button, int action, int mods);
 // That jump is undone; the captured cursor moves only by the pointer's motion.
 void onCursorEnter(GLFWwindow* window, int entered);
 void onCursorPos(GLFWwindow* window, double x, double y);
+// After every event poll: an enter that brought no jump (the pointer already stood where the
+// captured cursor was) has nothing to undo, so the player's next move is kept.
+void finishEventPoll();
 
 // Edge state of a key (GLFW key code); never-seen keys read ButtonUp.
 ButtonState keyState(int key);

@@ -1,6 +1,7 @@
 // Streamed Ogg Vorbis music over OpenAL buffer queues.
 #include "engine/music.h"
 
+#include "engine/audio_device.h"
 #include "engine/openal_error.h"
 #include "engine/resource_pack.h"
 
@@ -152,7 +153,7 @@ long musicTell(void* datasource) {
 }
 
 unsigned int loadMusic(const std::string& name, ResourcePack* pack) {
-    if (pack == nullptr) {
+    if (pack == nullptr || !audioDeviceOpen()) {
         return 0;
     }
     Resource* resource = pack->open(name);
@@ -166,7 +167,7 @@ unsigned int loadMusic(const std::string& name, ResourcePack* pack) {
 }
 
 unsigned int createMusicStream(Resource* resource) {
-    if (resource == nullptr) {
+    if (resource == nullptr || !audioDeviceOpen()) {
         return 0;
     }
     MusicStream* stream = new MusicStream();

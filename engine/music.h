@@ -43,10 +43,11 @@ struct MusicStream {
 // Every open stream by handle, in ascending order.
 extern std::map<unsigned int, MusicStream*> gMusicStreams;
 
-// Opens name in pack and makes a stream of it; 0 when the pack or file is missing or unreadable.
+// Opens name in pack and makes a stream of it; 0 when the pack or file is missing or unreadable,
+// or there is no audio device.
 unsigned int loadMusic(const std::string& name, ResourcePack* pack);
 // Reads the whole resource and opens a decoder over it; 0 (everything freed) when it is not an
-// Ogg Vorbis stream of one or two channels or no source could be made.
+// Ogg Vorbis stream of one or two channels, no source could be made or there is no audio device.
 unsigned int createMusicStream(Resource* resource);
 // Starts the track (looping), filling the ring when it was stopped.
 void playMusic(unsigned int handle);

@@ -1,6 +1,7 @@
 // Short sound effects: WAV parsing, OpenAL buffers, and the voices that play them.
 #include "engine/sound.h"
 
+#include "engine/audio_device.h"
 #include "engine/openal_error.h"
 #include "engine/resource_pack.h"
 
@@ -120,7 +121,7 @@ bool advanceVoice(Voice& voice, float dt) {
 } // namespace
 
 Sound::Sound(ResourcePack* pack, const std::string& path) {
-    if (pack == nullptr) {
+    if (pack == nullptr || !audioDeviceOpen()) {
         return;
     }
     Resource* resource = pack->open(path);
@@ -135,7 +136,7 @@ Sound::Sound(ResourcePack* pack, const std::string& path) {
 void Sound::load(Resource* resource) {
     buffer = 0;
     WavData wav;
-    if (!parseWav(resource, wav)) {
+    if (!audioDeviceOpen() || !parseWav(resource, wav)) {
         return;
     }
     clearOpenAlError();
@@ -185,6 +186,9 @@ int alFormatFor(int channels, int bits) {
 }
 
 unsigned int playSound(const Sound& sound, bool loop, const SoundParams& params, bool startNow) {
+    if (!audioDeviceOpen()) {
+        return 0;
+    }
     clearOpenAlError();
     ALuint source = 0;
     alGenSources(1, &source);
@@ -214,6 +218,9 @@ void addVoice(const Voice& voice) {
 }
 
 void deleteSource(unsigned int source) {
+    if (!audioDeviceOpen()) {
+        return;   // no source was ever made
+    }
     clearOpenAlError();
     const ALuint name = source;
     alSourceStop(name);

@@ -13,10 +13,10 @@ class ResourcePack;
 class Sound {
 public:
     Sound() = default;
-    // Loads path from pack; a null pack or a missing file leaves buffer 0.
+    // Loads path from pack; a null pack, a missing file or no audio device leaves buffer 0.
     Sound(ResourcePack* pack, const std::string& path);
 
-    // Parses the WAV in resource and uploads it; buffer 0 on any failure.
+    // Parses the WAV in resource and uploads it; buffer 0 on any failure or without an audio device.
     void load(Resource* resource);
 
     unsigned int buffer = 0;
@@ -65,8 +65,8 @@ bool parseWav(Resource* resource, WavData& wav);
 int alFormatFor(int channels, int bits);
 
 // Creates a source on the sound's buffer with the given gain, pitch and looping, playing it at
-// once when startNow; returns the source, or 0 (with a message) when none could be made. The
-// caller registers it with addVoice.
+// once when startNow; returns the source, or 0 when none could be made (with a message, unless
+// there is no audio device). The caller registers it with addVoice.
 unsigned int playSound(const Sound& sound, bool loop, const SoundParams& params, bool startNow);
 void addVoice(const Voice& voice);
 

@@ -15,16 +15,31 @@
 #include <GL/glu.h>
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
+
 TavrikApp* gApp = nullptr;
 int gUpdateCounter = 2;
 ALCdevice* gAudioDevice = nullptr;
 ALCcontext* gAudioContext = nullptr;
 StepDeviceHooks gStepDeviceHooks = {updateControllers, updateMusicStreams, updateVoices};
 
+namespace {
+
+// GLOAMRUSH_NO_FRAME_BRAKE (set, not empty) runs the loop without the frame brake: bench/run
+// measures the loop both ways.
+bool frameBrakeWanted() {
+    const char* off = getenv("GLOAMRUSH_NO_FRAME_BRAKE");
+    return off == nullptr || off[0] == '\0';
+}
+
+} // namespace
+
 TavrikApp::TavrikApp(const AppConfig& config)
     : vertexCapacity(config.vertexCapacity),
       multisampleCount(config.multisampleCount),
-      logFilePath(config.logFilePath) {}
+      logFilePath(config.logFilePath) {
+    framePacer.enabled = frameBrakeWanted();
+}
 
 TavrikApp::~TavrikApp() = default;
 
@@ -80,7 +95,9 @@ void TavrikApp::drawFrame() {
     glLoadIdentity();
     draw();
     glfwSwapBuffers(window);
+    paceFrame(framePacer, *gPacerClock);
     glfwPollEvents();
+    finishEventPoll();
 }
 
 bool TavrikApp::closeRequested() const {

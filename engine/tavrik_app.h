@@ -2,6 +2,8 @@
 // window closes, and stops the systems again in a fixed order.
 #pragma once
 
+#include "engine/frame_pacer.h"
+
 #include <AL/alc.h>
 
 #include <string>
@@ -60,6 +62,8 @@ private:
     void startSystems();
     void stopSystems();
     void drawFrame();
+
+    FramePacer framePacer;   // its period follows the window's display
 };
 
 // The device updates that follow every step, in this order; tests may replace them.

@@ -71,6 +71,7 @@ void TavrikApp::createWindow(const char* title, int width, int height, bool full
     }
     attachWindow(created);
     glfwSwapInterval(1);
+    framePacer.period = refreshPeriod(windowRefreshRate(created));
     glfwSetInputMode(created, GLFW_STICKY_KEYS, GLFW_TRUE);
     glfwSetInputMode(created, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
 }

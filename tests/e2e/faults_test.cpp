@@ -174,6 +174,8 @@ TEST_F(FaultsTest, WithoutAnAudioDeviceTheGameRunsSilentlyAndExitsInOrder) {
     closeAndExpectCleanExit(game);
     const std::vector<std::string> log = game.logLines();
     EXPECT_TRUE(hasLine(log, "Could not init audio device & context")) << logText(game);
+    // Said once in the log; the sounds and music it cannot load or play say nothing.
+    EXPECT_EQ(game.output().find("OpenAL"), std::string::npos) << game.output();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Close Log");
 }

@@ -2,6 +2,9 @@
 // real step loop, and real key events from the X server into the key map.
 #include "engine/input.h"
 #include "engine/tavrik_app.h"
+#include "engine/window.h"
+#include "support/no_pending_stop_signal.h"
+#include "support/private_x_server.h"
 #include "support/wait_for_events.h"
 
 #include <GLFW/glfw3.h>
@@ -10,8 +13,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // From GLFW's native access; its header would bring Xlib's macros, which clash with GoogleTest.
@@ -239,6 +244,93 @@ TEST_F(RealWindowInputTest, DetachedWindowDeliversNothing) {
     EXPECT_EQ(glfwSetMouseButtonCallback(app.window, nullptr), nullptr);
     ASSERT_TRUE(xdotool("key", "b"));
     EXPECT_FALSE(waitForEvents([] { return keyState(GLFW_KEY_B) != ButtonUp; }, std::chrono::milliseconds(300)));
+}
+
+// The captured cursor when the pointer enters the window, through the real loop: the windowing
+// library reports the enter and, in the same event poll, the jump to the pointer's place, unless
+// the pointer already stands where the cursor is. The callbacks are called as the library would
+// during a frame; the loop's own event poll follows. On an X server of the test's own, so the
+// window keeps the focus that moving the captured cursor needs.
+class PointerEnterApp : public TavrikApp {
+public:
+    PointerEnterApp() : TavrikApp(AppConfig()) {}
+    void init() override { setWindowMode(false); }
+    void update(float) override {}
+    void draw() override {
+        if (frame < int(script.size())) {
+            script[size_t(frame)]();
+        } else {
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+        }
+        ++frame;
+    }
+
+    std::pair<double, double> cursor() const {
+        double x = 0.0;
+        double y = 0.0;
+        glfwGetCursorPos(window, &x, &y);
+        return {x, y};
+    }
+    // The library moving the captured cursor, and telling the application so.
+    void cursorMovesTo(double x, double y) {
+        glfwSetCursorPos(window, x, y);
+        onCursorPos(window, x, y);
+    }
+
+    std::vector<std::function<void()>> script;
+    int frame = 0;
+};
+
+TEST(PointerEnter, OnlyTheJumpThatComesWithAnEnterIsUndone) {
+    using Position = std::pair<double, double>;
+    struct Case {
+        const char* name;
+        bool jumpComes;   // false: the pointer entered where the cursor already was
+    };
+    const Case cases[] = {{"enter with its jump", true}, {"enter at the cursor's place", false}};
+    NoPendingStopSignal noStop;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateXServer xServer;
+        ASSERT_TRUE(xServer.ok());
+        PointerEnterApp app;
+        gApp = &app;
+        bool focused = false;
+        Position afterEnter;
+        Position afterMove;
+        Position afterNextMove;
+        app.script = {
+            [&] {
+                glfwFocusWindow(app.window);
+                focused = waitForEvents([&] { return glfwGetWindowAttrib(app.window, GLFW_FOCUSED) == GLFW_TRUE; });
+            },
+            [] {},   // the events of focusing settle
+            [&] {
+                app.cursorMovesTo(100.0, 100.0);
+                onCursorEnter(app.window, GLFW_TRUE);
+                if (c.jumpComes) {
+                    app.cursorMovesTo(500.0, 300.0);
+                }
+                afterEnter = app.cursor();
+            },
+            [&] {
+                app.cursorMovesTo(160.0, 120.0);   // the player's move, in a later frame
+                afterMove = app.cursor();
+            },
+            [&] {
+                app.cursorMovesTo(200.0, 150.0);
+                afterNextMove = app.cursor();
+            },
+        };
+        EXPECT_EQ(app.run(), 0);
+        gApp = nullptr;
+        if (!focused) {
+            GTEST_SKIP() << "the X server gave the window no focus";
+        }
+        EXPECT_EQ(afterEnter, Position(100.0, 100.0));
+        EXPECT_EQ(afterMove, Position(160.0, 120.0));
+        EXPECT_EQ(afterNextMove, Position(200.0, 150.0));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/music.h"
 
 #include "support/memory_resource.h"
+#include "support/no_audio_driver.h"
 #include "support/openal_test_context.h"
 
 #include <AL/al.h>
@@ -220,7 +221,7 @@ TEST_F(MusicWithDevice, CreatesAStoppedStreamOfTheTracksFormat) {
     }
 }
 
-TEST(MusicRefused, WhatCannotBePlayedGivesNoHandleAndKeepsNothing) {
+TEST_F(MusicWithDevice, WhatCannotBePlayedGivesNoHandleAndKeepsNothing) {
     const std::vector<unsigned char> stereo = encodeOgg(2, 44100, 3000);
     std::vector<unsigned char> truncatedHeader(stereo.begin(), stereo.begin() + 40);
     struct Case {
@@ -272,22 +273,30 @@ TEST_F(MusicWithDevice, LoadsFromAPackAndClosesWhatItOpens) {
     EXPECT_EQ(pack.closed, 1);
 }
 
-TEST(MusicWithoutDevice, NoSourceMeansNoStreamAndNothingKept) {
-    ASSERT_EQ(alcGetCurrentContext(), nullptr);
-    const std::vector<unsigned char> file = encodeOgg(2, 44100, 3000);
-    for (int attempt = 0; attempt < 2; ++attempt) {   // the first also wakes the library up
-        MemoryResource resource(file);
-        testing::internal::CaptureStdout();
-        const long long before = heapBytesInUse();
-        EXPECT_EQ(createMusicStream(&resource), 0u);
-        const long long after = heapBytesInUse();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to create OpenAL source, error code a004. \n");
-        if (attempt == 1) {
-            EXPECT_EQ(after, before) << "the stream without a source was not freed";
+// Without a device no track is read or decoded, and playing, stepping and stopping print nothing.
+TEST(MusicWithoutDevice, ADriverThatCannotOpenLoadsAndPlaysNothingAndPrintsNothing) {
+    NoAudioDriver noDriver;
+    EXPECT_EXIT(runWithoutAudioDevice([] {
+        std::string complaints;
+        const auto complain = [&complaints](bool fault, const char* what) {
+            complaints += fault ? std::string(what) + "\n" : "";
+        };
+        MemoryResourcePack pack;
+        pack.files["track_00.ogg"] = encodeOgg(2, 44100, 3000);
+        const unsigned int fromPack = loadMusic("track_00.ogg", &pack);
+        complain(fromPack != 0 || pack.opened != 0, "a track was read from its pack");
+        MemoryResource resource(pack.files["track_00.ogg"]);
+        const unsigned int fromFile = createMusicStream(&resource);
+        complain(fromFile != 0 || resource.position != 0, "a track was read from its file");
+        complain(!gMusicStreams.empty(), "a stream was kept");
+        for (int step = 0; step < 100; ++step) {
+            playMusic(fromPack);
+            updateMusicStreams();
+            stopMusic(fromPack);
         }
-    }
-    EXPECT_TRUE(gMusicStreams.empty());
-    updateMusicStreams();
+        return complaints;
+    }),
+                testing::ExitedWithCode(0), "^$");
 }
 
 // ---------------------------------------------------------------- decoding and looping
@@ -371,9 +380,13 @@ TEST_F(MusicWithDevice, TrackThatCannotBeReopenedEndsAfterItsLastSample) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(sourceInt(handle, AL_SOURCE_STATE), AL_STOPPED);
-    updateMusicStreams();
+    for (int step = 0; step < 3; ++step) {
+        updateMusicStreams();
+    }
     EXPECT_EQ(sourceInt(handle, AL_SOURCE_STATE), AL_STOPPED);
     EXPECT_EQ(stream.state, MusicPlaying);
+    // Left as it played out: its queue is neither refilled (with nothing) nor started again.
+    EXPECT_EQ(bufferInt(stream.buffers[0], AL_SIZE), int(once.size()));
 }
 
 TEST_F(MusicWithDevice, DamagedPagesNeverYieldANegativeOrOversizedBlock) {

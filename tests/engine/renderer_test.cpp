@@ -600,4 +600,25 @@ TEST_F(RendererGlTest, TexturedQuadsAndSpritesShowTheirTexels) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Translucent, every pixel of the frame is covered once: a corner drawn by two bars would show darker
+// yellow over the black than the rest of the frame.
+TEST_F(RendererGlTest, TranslucentRectOutlineCoversEachPixelOnce) {
+    Renderer renderer(6000);
+    gl.beginFrame();
+    renderer.addRectOutline({255, 255, 0, 128}, 8, 8, 48, 40);
+    renderer.flush();
+    gl.saveScreenshot("renderer_translucent_outline.png");
+
+    const Color once = {128, 128, 0, 255};
+    const int corners[][2] = {{8, 8}, {55, 8}, {8, 47}, {55, 47}};
+    const int barMiddles[][2] = {{30, 8}, {30, 47}, {8, 28}, {55, 28}};
+    for (const auto& pixel : corners) {
+        expectPixel(gl, pixel[0], pixel[1], once);
+    }
+    for (const auto& pixel : barMiddles) {
+        expectPixel(gl, pixel[0], pixel[1], once);
+    }
+    expectPixel(gl, 30, 28, {0, 0, 0, 0});
+}
+
 } // namespace

@@ -3,14 +3,17 @@
 #include "engine/sound.h"
 
 #include "support/memory_resource.h"
+#include "support/no_audio_driver.h"
 #include "support/openal_test_context.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -273,29 +276,6 @@ TEST_F(SoundWithDevice, PlaySetsGainPitchAndLoopingAndStartsOnlyWhenAsked) {
     deleteSource(held);
 }
 
-// OpenAL Soft mixes a source at its gain clamped to [AL_MIN_GAIN, AL_MAX_GAIN].
-TEST_F(SoundWithDevice, GainsAboveOneAreMixedAtTheirFullValueAndAReusedSourceFallsBackToOne) {
-    Sound sound = loadSound({1, 22050, 16, 2205});
-    const auto mixedGain = [](unsigned int source) {
-        ALfloat gain = 0, lowest = 0, highest = 0;
-        alGetSourcef(source, AL_GAIN, &gain);
-        alGetSourcef(source, AL_MIN_GAIN, &lowest);
-        alGetSourcef(source, AL_MAX_GAIN, &highest);
-        return std::clamp(gain, lowest, highest);
-    };
-    // Loud cues, quiet ones after them (the quiet ones may get the loud ones' names back), and loud again.
-    for (const float wanted : {1.5f, 0.5f, 2.0f, 1.0f, 0.25f, 1.5f}) {
-        SCOPED_TRACE(wanted);
-        const unsigned int source = playSound(sound, false, {wanted, 1.0f}, false);
-        ASSERT_NE(source, 0u);
-        EXPECT_FLOAT_EQ(mixedGain(source), wanted);
-        ALfloat highest = 0;
-        alGetSourcef(source, AL_MAX_GAIN, &highest);
-        EXPECT_FLOAT_EQ(highest, std::max(wanted, 1.0f));
-        deleteSource(source);
-    }
-}
-
 TEST_F(SoundWithDevice, FinishedVoicesAreDeletedAndLoopingOnesStay) {
     Sound blip = loadSound({1, 44100, 16, 441});   // 10 ms
     Sound tone = loadSound({1, 44100, 16, 4410});
@@ -389,35 +369,129 @@ TEST_F(SoundWithDevice, StopAllDeletesEverySourceOnceAndTheNextUpdateEmptiesTheL
     EXPECT_TRUE(gVoices.empty());
 }
 
+// ---------------------------------------------------------------- heard through a loopback device
+
+// OpenAL Soft's loopback device mixes into memory when asked, so a test hears what a cue plays at.
+class SoundMixedIntoMemory : public ::testing::Test {
+protected:
+    static constexpr int kRate = 44100;
+
+    void SetUp() override {
+        const auto open =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        ASSERT_NE(open, nullptr);
+        ASSERT_NE(render, nullptr);
+        device = open(nullptr);
+        ASSERT_NE(device, nullptr);
+        // Stereo floats, without the limiter that would squeeze loud mixes.
+        const ALCint attributes[] = {ALC_FREQUENCY,       kRate,          ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+                                     0};
+        context = alcCreateContext(device, attributes);
+        ASSERT_NE(context, nullptr);
+        ASSERT_TRUE(alcMakeContextCurrent(context));
+        gVoices.clear();
+    }
+    void TearDown() override {
+        stopAllVoices();
+        gVoices.clear();
+        alcMakeContextCurrent(nullptr);
+        if (context != nullptr) {
+            alcDestroyContext(context);
+        }
+        if (device != nullptr) {
+            alcCloseDevice(device);
+        }
+    }
+
+    // A second of a square wave between -amplitude and +amplitude (of full scale).
+    static Sound squareWave(float amplitude) {
+        std::vector<unsigned char> file = makeWav({1, kRate, 16, kRate});
+        const auto level = std::int16_t(amplitude * 32767.0f);
+        for (size_t frame = 0; 44 + 2 * frame + 1 < file.size(); ++frame) {
+            const std::int16_t sample = (frame / 50) % 2 == 0 ? level : std::int16_t(-level);
+            file[44 + 2 * frame] = std::uint8_t(sample & 0xFF);
+            file[44 + 2 * frame + 1] = std::uint8_t((std::uint16_t(sample) >> 8) & 0xFF);
+        }
+        MemoryResource resource(file);
+        Sound sound;
+        sound.load(&resource);
+        return sound;
+    }
+
+    // The loudest sample of the mix over a tenth of a second, once the voice has settled in.
+    float loudestOver100ms() {
+        std::vector<float> mix(size_t(kRate / 10) * 2);
+        render(device, mix.data(), kRate / 10);   // the start, where a voice may fade in
+        render(device, mix.data(), kRate / 10);
+        float loudest = 0.0f;
+        for (const float sample : mix) {
+            loudest = std::max(loudest, std::fabs(sample));
+        }
+        return loudest;
+    }
+
+    float heardGain(const Sound& sound, float gain) {
+        const unsigned int source = playSound(sound, false, {gain, 1.0f}, true);
+        EXPECT_NE(source, 0u);
+        const float loudest = loudestOver100ms();
+        deleteSource(source);
+        return loudest;
+    }
+
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    LPALCRENDERSAMPLESSOFT render = nullptr;
+};
+
+// A cue louder than 1 is heard louder, not cut to 1; a quiet cue after a loud one (whose source
+// name it may get back) is heard at its own gain.
+TEST_F(SoundMixedIntoMemory, CuesAreHeardAtTheirGainAboveAndBelowOne) {
+    const Sound sound = squareWave(0.1f);
+    ASSERT_NE(sound.buffer, 0u);
+    const float unity = heardGain(sound, 1.0f);
+    ASSERT_GT(unity, 0.01f);
+    for (const float gain : {1.5f, 0.5f, 2.0f, 1.0f, 0.25f, 1.5f}) {
+        SCOPED_TRACE(gain);
+        EXPECT_NEAR(heardGain(sound, gain) / unity, gain, 0.01f);
+    }
+}
+
 // ---------------------------------------------------------------- without a device
 
-TEST(SoundWithoutDevice, LoadsAsSilenceAndPlaysWithoutCrashing) {
-    ASSERT_EQ(alcGetCurrentContext(), nullptr);
-    gVoices.clear();
-    MemoryResource resource(makeWav({}));
-    Sound sound;
-    testing::internal::CaptureStdout();
-    sound.load(&resource);
-    const unsigned int source = playSound(sound, false, {}, true);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(sound.buffer, 0u);
-    EXPECT_EQ(source, 0u);
-    EXPECT_EQ(printed,
-              "Failed to allocate OpenAL buffer, error code a004. \n"
-              "Failed to create OpenAL source, error code a004. \n");
-
-    // Whatever the caller registers is stepped, paused and stopped without harm.
-    addVoice({source, VoicePlaying, 0.0f});
-    addVoice({source, VoiceWaiting, 0.01f});
-    testing::internal::CaptureStdout();
-    pauseAllVoices();
-    resumeAllVoices();
-    updateVoices(0.02f);
-    updateVoices(0.02f);
-    stopAllVoices();
-    updateVoices(0.02f);
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(gVoices.empty());
+// Without a device nothing is loaded, nothing plays and nothing is printed, however many cues play.
+TEST(SoundWithoutDevice, ADriverThatCannotOpenLoadsAndPlaysNothingAndPrintsNothing) {
+    NoAudioDriver noDriver;
+    EXPECT_EXIT(runWithoutAudioDevice([] {
+        std::string complaints;
+        const auto complain = [&complaints](bool fault, const char* what) {
+            complaints += fault ? std::string(what) + "\n" : "";
+        };
+        MemoryResourcePack pack;
+        pack.files["blip.wav"] = makeWav({});
+        const Sound fromPack(&pack, "blip.wav");
+        complain(fromPack.buffer != 0 || pack.opened != 0, "a sound was read from its pack");
+        MemoryResource resource(makeWav({}));
+        Sound fromFile;
+        fromFile.load(&resource);
+        complain(fromFile.buffer != 0 || resource.position != 0, "a sound was read from its file");
+        for (int cue = 0; cue < 100; ++cue) {
+            complain(playSound(fromFile, cue % 2 == 0, {}, cue % 3 != 0) != 0, "a sound made a source");
+        }
+        // Whatever a caller registers anyway is stepped, paused and stopped without a word.
+        addVoice({0, VoicePlaying, 0.0f});
+        addVoice({0, VoiceWaiting, 0.01f});
+        pauseAllVoices();
+        resumeAllVoices();
+        updateVoices(0.02f);
+        deleteSource(0);
+        stopAllVoices();
+        updateVoices(0.02f);
+        complain(!gVoices.empty(), "voices stayed in the list");
+        return complaints;
+    }),
+                testing::ExitedWithCode(0), "^$");
 }
 
 } // namespace
