@@ -8,11 +8,13 @@
 // Integrated loudness every track is brought to (K-weighted, gated, in LUFS): tracks of
 // different spectra then sound equally loud, which equal RMS does not give.
 constexpr float kMusicTargetLoudness = -14.5f;
+// A small speaker plays little under this.
+constexpr double kSmallSpeakerLowestHz = 150.0;
 // Kept under -1 dBFS with room for the encoder's overshoot.
 constexpr float kMusicCeilingDecibels = -2.0f;
 
-// Samples per channel of a loop of whole bars (a bar is 82,687.5 samples, so an even count).
-std::size_t musicLoopSamples(int bars);
+// Samples per channel of a loop of whole bars at the tempo (rounded to the nearest sample).
+std::size_t musicLoopSamples(int bars, double beatsPerMinute);
 // The score as a stereo loop exactly `score.bars` long; whatever rings past the end (delay
 // echoes, releases) is folded onto the start, so the loop joins itself without a seam.
 StereoBuffer mixMusic(const MusicScore& score);
