@@ -204,14 +204,14 @@ void renderSwell(const NoteEvent& note, float held, float* out, int room) {
     const int count = samplesWithin(held, room);
     const std::uint32_t seed = noiseSeed(note);
     SvFilter filter;
-    filter.setup(3500.0f, 0.7f);
+    filter.setup(2500.0f, 0.7f);
     double phases[6] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5};
     for (int i = 0; i < count; ++i) {
         const float fraction = float(i) / float(count);
         const float source = 0.7f * noiseSample(seed + std::uint32_t(i)) + 0.3f * metalSample(phases);
         const float fadeOut = std::min(1.0f, float(count - i) / 220.0f);
-        const float level = fraction * fraction * fraction * fadeOut;
-        out[i] += note.velocity * level * filter.process(source).high;
+        const float level = fraction * fraction * fadeOut;
+        out[i] += note.velocity * level * 2.6f * filter.process(source).high;
     }
 }
 
