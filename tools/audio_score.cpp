@@ -495,7 +495,7 @@ std::vector<TrackPlan> buildPlans() {
                  P{2, 3, true, 1, 3, 0, 0, kDrop, false}, P{0, 3, true, 2, 2, 4, 0, kNone, true}}};
     // Half time at 136: a deep kit, an organ bass, a mallet arpeggio and a breathy lead.
     plans[2] = {"track_02", 136.0, 8, 52,
-                withLevels(style(1, 2, 1, 1, 2, 35, 2), 1.0f, 0.8f, 1.2f, 1.4f, 1.2f, 1.1f),
+                withLevels(style(1, 2, 1, 1, 2, 35, 2), 1.0f, 0.8f, 0.6f, 1.4f, 1.2f, 1.1f),
                 {P{1, 2, false, 2, 1, 0, 0, kFill, false}, P{4, 3, true, 2, 3, 5, 0, kSwell, true},
                  P{0, 3, true, 2, 0, 1, 0, kRiser, false}, P{3, 4, true, 1, 2, 5, 0, kDrop, true},
                  P{6, 2, true, 2, 4, 0, 4, kRiser, false}, P{1, 4, true, 2, 3, 6, 0, kFill, true},
@@ -510,7 +510,7 @@ std::vector<TrackPlan> buildPlans() {
     // Endless: 120 s of eight phrases, each track opening on full drums, one breakdown each.
     // Afro tech at 128: dry electro kit, acid bass, congas, a chip square lead.
     plans[4] = {"track_04", 128.0, 8, 52,
-                withLevels(style(3, 3, 3, 1, 3, 31, 2), 1.1f, 0.7f, 1.1f, 1.0f, 0.9f, 0.9f),
+                withLevels(style(3, 3, 3, 1, 3, 31, 2), 1.1f, 0.7f, 0.8f, 1.0f, 0.9f, 0.9f),
                 {P{0, 4, true, 2, 0, 1, 0, kFill, true}, P{1, 4, true, 2, 1, 4, 0, kSwell, false},
                  P{3, 5, true, 2, 2, 6, 0, kDrop, true}, P{5, 3, true, 1, 3, 0, 4, kRiser, false},
                  P{6, 5, true, 2, 4, 2, 0, kFill, true}, P{2, 4, true, 2, 1, 8, 0, kSwell, false},
