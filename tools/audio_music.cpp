@@ -144,13 +144,7 @@ void mixInstrument(const MusicScore& score, Instrument instrument, int side, con
 // K-weighted energy of both channels of a loop, whole or with the lows taken away.
 double weightedEnergy(const StereoBuffer& music, bool withoutLows) {
     const StereoBuffer measured = withoutLows ? highPassed(music, kSmallSpeakerLowestHz) : music;
-    double energy = 0.0;
-    for (const AudioBuffer* channel : {&measured.left, &measured.right}) {
-        for (const double square : kWeightedSquares(*channel, true)) {
-            energy += square;
-        }
-    }
-    return energy;
+    return kWeightedEnergy(measured.left) + kWeightedEnergy(measured.right);
 }
 
 // Scales kick and bass so that the track keeps the same share of its loudness above the lows

@@ -491,7 +491,7 @@ std::vector<TrackPlan> buildPlans() {
     plans[1] = {"track_01", 120.0, 8, 57,
                 withLevels(style(0, 0, 0, 0, 0, 33, 2), 1.0f, 1.3f, 0.7f, 1.2f, 0.9f, 1.0f),
                 {P{0, 1, false, 2, 0, 0, 0, kSwell, false}, P{3, 2, true, 2, 1, 2, 0, kFill, true},
-                 P{1, 3, true, 2, 1, 3, 0, kRiser, false}, P{5, 2, true, 2, 2, 2, 4, kRiser, true},
+                 P{1, 3, true, 2, 1, 3, 0, kRiser, false}, P{5, 2, true, 2, 2, 2, 4, kSwell, true},
                  P{2, 3, true, 1, 3, 0, 0, kDrop, false}, P{0, 3, true, 2, 2, 4, 0, kNone, true}}};
     // Half time at 136: a deep kit, an organ bass, a mallet arpeggio and a breathy lead.
     plans[2] = {"track_02", 136.0, 8, 52,
@@ -514,12 +514,12 @@ std::vector<TrackPlan> buildPlans() {
                 {P{0, 4, true, 2, 0, 1, 0, kFill, true}, P{1, 4, true, 2, 1, 4, 0, kSwell, false},
                  P{3, 5, true, 2, 2, 6, 0, kDrop, true}, P{5, 3, true, 1, 3, 0, 4, kRiser, false},
                  P{6, 5, true, 2, 4, 2, 0, kFill, true}, P{2, 4, true, 2, 1, 8, 0, kSwell, false},
-                 P{4, 5, true, 1, 0, 5, 0, kRiser, true}, P{3, 4, false, 2, 2, 9, 0, kNone, false}}};
+                 P{4, 5, true, 1, 0, 5, 0, kFill, true}, P{3, 4, false, 2, 2, 9, 0, kNone, false}}};
     // Clave breaks at 144 (nine bars a phrase): woodblocks, punchy bass, supersaw lead.
     plans[5] = {"track_05", 144.0, 9, 57,
                 withLevels(style(4, 1, 4, 2, 4, 33, 1), 1.1f, 1.5f, 1.5f, 0.9f, 1.6f, 1.3f),
                 {P{3, 6, true, 2, 3, 4, 0, kSwell, true}, P{0, 5, true, 2, 2, 1, 0, kFill, false},
-                 P{7, 5, true, 2, 4, 3, 0, kRiser, true}, P{1, 4, true, 1, 1, 0, 4, kRiser, false},
+                 P{7, 5, true, 2, 4, 3, 0, kDrop, true}, P{1, 4, true, 1, 1, 0, 4, kRiser, false},
                  P{6, 6, true, 2, 0, 7, 0, kDrop, true}, P{5, 5, true, 1, 3, 2, 0, kFill, false},
                  P{3, 6, true, 2, 2, 5, 0, kSwell, true}, P{0, 5, false, 1, 4, 6, 0, kNone, false}}};
     // Hard four at 160 (ten bars a phrase): distorted kit, sixteenth acid bass, a screaming lead.
