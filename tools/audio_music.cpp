@@ -1,5 +1,5 @@
 // Mixing and mastering of the music: levels, panning, kick ducking, delay, the wrapped loop
-// seam and matched loudness.
+// seam, lows balanced against the rest and matched loudness.
 #include "tools/audio_music.h"
 
 #include "tools/audio_instruments.h"
@@ -141,19 +141,16 @@ void mixInstrument(const MusicScore& score, Instrument instrument, int side, con
     }
 }
 
-// K-weighted energy of both channels of a loop, whole or with the lows taken away.
-double weightedEnergy(const StereoBuffer& music, bool withoutLows) {
-    const StereoBuffer measured = withoutLows ? highPassed(music, kSmallSpeakerLowestHz) : music;
-    return kWeightedEnergy(measured.left) + kWeightedEnergy(measured.right);
-}
+// K-weighted energy of both channels.
+double weightedEnergy(const StereoBuffer& music) { return kWeightedEnergy(music.left) + kWeightedEnergy(music.right); }
 
 // Scales kick and bass so that the track keeps the same share of its loudness above the lows
 // as every other track, then adds them to the rest: on a small speaker the tracks stay matched.
 void addBalancedLows(const StereoBuffer& low, StereoBuffer& rest) {
-    const double restFull = weightedEnergy(rest, false);
-    const double restHigh = weightedEnergy(rest, true);
-    const double lowFull = weightedEnergy(low, false);
-    const double lowHigh = weightedEnergy(low, true);
+    const double restFull = weightedEnergy(rest);
+    const double restHigh = weightedEnergy(highPassed(rest, kSmallSpeakerLowestHz));
+    const double lowFull = weightedEnergy(low);
+    const double lowHigh = weightedEnergy(highPassed(low, kSmallSpeakerLowestHz));
     // Solve (restHigh + g^2 lowHigh) / (restFull + g^2 lowFull) = share for the gain g.
     const double share = std::pow(10.0, -kLowsLoudnessShare / 10.0);
     const double denominator = share * lowFull - lowHigh;
