@@ -20,8 +20,6 @@ std::uint32_t noiseSeed(const NoteEvent& note) {
     return std::uint32_t(std::lround(note.beat * 977.0)) * 131u;
 }
 
-float heldSeconds(const NoteEvent& note) { return float(note.beats * 60.0 / kMusicBeatsPerMinute); }
-
 // How long a released note keeps sounding, in release time constants.
 constexpr float kReleaseSpan = 5.0f;
 
@@ -78,8 +76,8 @@ const DrumKit kKits[] = {
     // Deep half time: long boom, big fat snare, darker metal hats.
     {{48.0f, 95.0f, 0.03f, 0.3f, 0.15f, 1.1f, 0.55f}, {150.0f, 2200.0f, 0.6f, 0.24f, 0.7f, 0.5f}, 1000.0f,
      {0.05f, 6000.0f, 0.6f}},
-    // Dry electro: clicky kick, rim-shot snare, tiny metallic hats.
-    {{56.0f, 170.0f, 0.01f, 0.17f, 0.5f, 2.2f, 0.32f}, {420.0f, 4000.0f, 1.5f, 0.04f, 0.8f, 0.14f}, 2200.0f,
+    // Dry electro: clicky kick, rim-shot snare, a woody clap, tiny metallic hats.
+    {{56.0f, 170.0f, 0.01f, 0.17f, 0.5f, 2.2f, 0.32f}, {420.0f, 4000.0f, 1.5f, 0.04f, 0.8f, 0.14f}, 1400.0f,
      {0.02f, 8000.0f, 0.7f}},
     // Breaks: punchy kick, cracking snare, bright open hats.
     {{60.0f, 150.0f, 0.015f, 0.15f, 0.4f, 1.8f, 0.3f}, {190.0f, 3800.0f, 0.9f, 0.15f, 0.45f, 0.3f}, 1600.0f,
@@ -186,8 +184,7 @@ void renderShaker(const NoteEvent& note, float* out, int room) {
     }
 }
 
-void renderRiser(const NoteEvent& note, float* out, int room) {
-    const float held = heldSeconds(note);
+void renderRiser(const NoteEvent& note, float held, float* out, int room) {
     const int count = samplesWithin(held, room);
     const std::uint32_t seed = noiseSeed(note);
     SvFilter band;
@@ -199,6 +196,65 @@ void renderRiser(const NoteEvent& note, float* out, int room) {
         const float fadeOut = std::min(1.0f, float(count - i) / 100.0f);
         const float level = fraction * fraction * fadeOut;
         out[i] += note.velocity * level * band.process(noiseSample(seed + std::uint32_t(i))).band * 2.0f;
+    }
+}
+
+// A reversed cymbal: bright noise and metal that swell toward the end and stop on it.
+void renderSwell(const NoteEvent& note, float held, float* out, int room) {
+    const int count = samplesWithin(held, room);
+    const std::uint32_t seed = noiseSeed(note);
+    SvFilter filter;
+    filter.setup(2500.0f, 0.7f);
+    double phases[6] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5};
+    for (int i = 0; i < count; ++i) {
+        const float fraction = float(i) / float(count);
+        const float source = 0.7f * noiseSample(seed + std::uint32_t(i)) + 0.3f * metalSample(phases);
+        const float fadeOut = std::min(1.0f, float(count - i) / 220.0f);
+        const float level = fraction * fraction * fadeOut;
+        out[i] += note.velocity * level * 2.6f * filter.process(source).high;
+    }
+}
+
+// A tom: a sine that drops onto its pitch, with a touch of stick noise.
+void renderTom(const NoteEvent& note, float* out, int room) {
+    const float hz = noteToHz(note.note);
+    const int count = samplesWithin(0.4, room);
+    const std::uint32_t seed = noiseSeed(note);
+    double phase = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        phase += double(hz * (1.0f + 0.6f * std::exp(-t / 0.03f))) / kAudioSampleRate;
+        const float body = std::sin(kTwoPi * float(phase - std::floor(phase))) * std::exp(-t / 0.16f);
+        const float stick = noiseSample(seed + std::uint32_t(i)) * std::exp(-t / 0.004f) * 0.4f;
+        const float fadeOut = std::min(1.0f, float(count - i) / 200.0f);
+        out[i] += note.velocity * fadeOut * std::tanh(1.4f * (body + stick));
+    }
+}
+
+// Hand percussion: 0 a rim click, 1 a conga, 2 a woodblock; the note tunes the drum.
+void renderPerc(const NoteEvent& note, float* out, int room) {
+    struct PercShape {
+        float pitchRatio; // of the note's frequency
+        float decay;
+        float noise;
+        float noiseHz;
+    };
+    static const PercShape kShapes[] = {{2.4f, 0.025f, 0.8f, 2500.0f}, {1.0f, 0.12f, 0.25f, 1800.0f},
+                                        {4.0f, 0.045f, 0.1f, 3000.0f}};
+    const PercShape& shape = kShapes[((note.patch % 3) + 3) % 3];
+    const float hz = noteToHz(note.note) * shape.pitchRatio;
+    const int count = samplesWithin(0.3, room);
+    const std::uint32_t seed = noiseSeed(note);
+    SvFilter band;
+    band.setup(shape.noiseHz, 1.5f);
+    double phase = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        phase += double(hz * (1.0f + 0.15f * std::exp(-t / 0.01f))) / kAudioSampleRate;
+        const float body = std::sin(kTwoPi * float(phase - std::floor(phase))) * std::exp(-t / shape.decay);
+        const float slap = band.process(noiseSample(seed + std::uint32_t(i))).band * std::exp(-t / 0.008f);
+        const float fadeOut = std::min(1.0f, float(count - i) / 200.0f);
+        out[i] += note.velocity * fadeOut * (body + shape.noise * 2.0f * slap);
     }
 }
 
@@ -233,10 +289,9 @@ const T& patchOf(const T (&table)[N], const NoteEvent& note) {
 
 float cappedCutoff(float hz) { return std::min(hz, 16000.0f); }
 
-void renderBass(const NoteEvent& note, float* out, int room) {
+void renderBass(const NoteEvent& note, float held, float* out, int room) {
     const BassPatch& patch = patchOf(kBassPatches, note);
     const float hz = noteToHz(note.note);
-    const float held = heldSeconds(note);
     const float release = 0.03f;
     const int count = samplesWithin(held + kReleaseSpan * release, room);
     const float detuned = hz * std::pow(2.0f, patch.detuneCents / 1200.0f);
@@ -264,14 +319,26 @@ void renderBass(const NoteEvent& note, float* out, int room) {
     }
 }
 
+// One of the arpeggio's two voices: the left a little flat, the right a little sharp and
+// starting half a cycle on, so the two sides never sum back to one mono line.
+struct ArpVoice {
+    float hz;
+    double phase;
+};
+
+ArpVoice arpVoice(const NoteEvent& note, int side) {
+    const float cents = side == 0 ? -6.0f : 6.0f;
+    return {noteToHz(note.note) * std::pow(2.0f, cents / 1200.0f), side == 0 ? 0.0 : 0.5};
+}
+
 // Plucked pulse and saw: the default arpeggio.
-void renderPluckArp(const NoteEvent& note, float* out, int room) {
-    const float hz = noteToHz(note.note);
-    const float held = heldSeconds(note);
+void renderPluckArp(const NoteEvent& note, const ArpVoice& voice, float held, float* out, int room) {
+    const float hz = voice.hz;
     const int count = samplesWithin(held + 0.3, room);
     Oscillator pulse;
+    pulse.phase = voice.phase;
     Oscillator saw;
-    saw.phase = 0.3;
+    saw.phase = voice.phase + 0.3;
     SvFilter filter;
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
@@ -286,10 +353,11 @@ void renderPluckArp(const NoteEvent& note, float* out, int room) {
 }
 
 // A mallet: a sine with a bright, quickly fading partial a twelfth up.
-void renderMalletArp(const NoteEvent& note, float* out, int room) {
-    const float hz = noteToHz(note.note);
+void renderMalletArp(const NoteEvent& note, const ArpVoice& voice, float* out, int room) {
+    const float hz = voice.hz;
     const int count = samplesWithin(0.5, room);
     Oscillator body;
+    body.phase = voice.phase;
     Oscillator strike;
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
@@ -302,11 +370,11 @@ void renderMalletArp(const NoteEvent& note, float* out, int room) {
 }
 
 // A short, resonant square pluck that cuts through.
-void renderSquareArp(const NoteEvent& note, float* out, int room) {
-    const float hz = noteToHz(note.note);
-    const float held = heldSeconds(note);
+void renderSquareArp(const NoteEvent& note, const ArpVoice& voice, float held, float* out, int room) {
+    const float hz = voice.hz;
     const int count = samplesWithin(held + 0.2, room);
     Oscillator square;
+    square.phase = voice.phase;
     SvFilter filter;
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
@@ -319,18 +387,18 @@ void renderSquareArp(const NoteEvent& note, float* out, int room) {
     }
 }
 
-void renderArp(const NoteEvent& note, float* out, int room) {
+void renderArp(const NoteEvent& note, int side, float held, float* out, int room) {
+    const ArpVoice voice = arpVoice(note, side);
     switch (note.patch) {
-    case 1: renderMalletArp(note, out, room); break;
-    case 2: renderSquareArp(note, out, room); break;
-    default: renderPluckArp(note, out, room); break;
+    case 1: renderMalletArp(note, voice, out, room); break;
+    case 2: renderSquareArp(note, voice, held, out, room); break;
+    default: renderPluckArp(note, voice, held, out, room); break;
     }
 }
 
-void renderPad(const NoteEvent& note, int side, float* out, int room) {
+void renderPad(const NoteEvent& note, int side, float held, float* out, int room) {
     static const float kDetuneCents[2][3] = {{-12.0f, 5.0f, -3.0f}, {11.0f, -6.0f, 2.0f}};
     const float hz = noteToHz(note.note);
-    const float held = heldSeconds(note);
     const float release = 0.5f;
     const int count = samplesWithin(held + kReleaseSpan * release, room);
     Oscillator voices[3];
@@ -368,27 +436,30 @@ float vibrato(float t, float cents, float hz) {
 }
 
 // Saw and square through a softly closing low-pass: the classic lead.
-void renderClassicLead(const NoteEvent& note, float* out, int count, float held) {
+void renderClassicLead(const NoteEvent& note, float* out, int count, float held, float release) {
     const float hz = noteToHz(note.note);
     Oscillator saw;
     Oscillator square;
     square.phase = 0.25;
     SvFilter filter;
+    float bend = 1.0f; // the vibrato, refreshed with the filter
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
         if (i % kFilterUpdateInterval == 0) {
             const float cutoff = hz * 2.0f + (800.0f + 4500.0f * note.brightness) * (0.4f + 0.6f * std::exp(-t / 0.2f));
             filter.setup(cappedCutoff(cutoff), 1.2f);
         }
-        const float bend = vibrato(t, 18.0f, 5.5f);
+        if (i % kFilterUpdateInterval == 0) {
+            bend = vibrato(t, 18.0f, 5.5f);
+        }
         const float source =
             0.55f * saw.next(Wave::Saw, hz * bend * 1.003f) + 0.45f * square.next(Wave::Square, hz * bend);
-        out[i] += note.velocity * gateEnvelope(t, held, 0.008f, 0.09f) * filter.process(source).low;
+        out[i] += note.velocity * gateEnvelope(t, held, 0.008f, release) * filter.process(source).low;
     }
 }
 
 // Two-operator FM: a bell-like electric piano whose brightness fades after the strike.
-void renderBellLead(const NoteEvent& note, float* out, int count, float held) {
+void renderBellLead(const NoteEvent& note, float* out, int count, float held, float release) {
     const double hz = noteToHz(note.note);
     double carrier = 0.0;
     double modulator = 0.0;
@@ -400,46 +471,52 @@ void renderBellLead(const NoteEvent& note, float* out, int count, float held) {
         modulator -= std::floor(modulator);
         carrier -= std::floor(carrier);
         const float value = std::sin(kTwoPi * float(carrier) + index * std::sin(kTwoPi * float(modulator)));
-        const float level = gateEnvelope(t, held, 0.003f, 0.15f) * (0.55f + 0.45f * std::exp(-t / 0.5f));
+        const float level = gateEnvelope(t, held, 0.003f, release) * (0.55f + 0.45f * std::exp(-t / 0.5f));
         out[i] += note.velocity * level * 0.9f * value;
     }
 }
 
 // Triangle and a breath of band noise, with a slow, wide vibrato: a soft flute.
-void renderBreathLead(const NoteEvent& note, float* out, int count, float held) {
+void renderBreathLead(const NoteEvent& note, float* out, int count, float held, float release) {
     const float hz = noteToHz(note.note);
     const std::uint32_t seed = noiseSeed(note);
     Oscillator body;
     Oscillator octave;
     SvFilter breath;
     breath.setup(cappedCutoff(hz * 2.0f), 4.0f);
+    float bend = 1.0f; // the vibrato, refreshed with the filter
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
-        const float bend = vibrato(t, 28.0f, 4.8f);
+        if (i % kFilterUpdateInterval == 0) {
+            bend = vibrato(t, 28.0f, 4.8f);
+        }
         const float tone = body.next(Wave::Triangle, hz * bend) + 0.25f * octave.next(Wave::Sine, 2.0f * hz * bend);
         const float air = breath.process(noiseSample(seed + std::uint32_t(i))).band * 0.5f;
-        out[i] += note.velocity * gateEnvelope(t, held, 0.04f, 0.12f) * 0.9f * (tone + air);
+        out[i] += note.velocity * gateEnvelope(t, held, 0.04f, release) * 0.9f * (tone + air);
     }
 }
 
 // A chip-tune pulse with a quick vibrato.
-void renderChipLead(const NoteEvent& note, float* out, int count, float held) {
+void renderChipLead(const NoteEvent& note, float* out, int count, float held, float release) {
     const float hz = noteToHz(note.note);
     Oscillator pulse;
     Oscillator square;
     SvFilter filter;
     filter.setup(cappedCutoff(hz * 3.0f + 800.0f + 1200.0f * note.brightness), 0.8f);
+    float bend = 1.0f; // the vibrato, refreshed with the filter
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
-        const float bend = vibrato(t, 22.0f, 7.0f);
+        if (i % kFilterUpdateInterval == 0) {
+            bend = vibrato(t, 22.0f, 7.0f);
+        }
         const float source =
             0.6f * pulse.next(Wave::Pulse, hz * bend) + 0.3f * square.next(Wave::Square, hz * bend * 0.5f);
-        out[i] += note.velocity * gateEnvelope(t, held, 0.003f, 0.05f) * 0.8f * filter.process(source).low;
+        out[i] += note.velocity * gateEnvelope(t, held, 0.003f, release) * 0.8f * filter.process(source).low;
     }
 }
 
 // Five detuned saws under an open filter: the big trance lead.
-void renderSupersawLead(const NoteEvent& note, float* out, int count, float held) {
+void renderSupersawLead(const NoteEvent& note, float* out, int count, float held, float release) {
     static const float kDetuneCents[5] = {-20.0f, -9.0f, 0.0f, 9.0f, 20.0f};
     const float hz = noteToHz(note.note);
     Oscillator voices[5];
@@ -460,51 +537,71 @@ void renderSupersawLead(const NoteEvent& note, float* out, int count, float held
         for (int v = 0; v < 5; ++v) {
             source += voices[v].next(Wave::Saw, voiceHz[v]);
         }
-        out[i] += note.velocity * gateEnvelope(t, held, 0.01f, 0.12f) * 0.45f * filter.process(source).low;
+        out[i] += note.velocity * gateEnvelope(t, held, 0.01f, release) * 0.45f * filter.process(source).low;
     }
 }
 
 // Detuned pulses through a resonant, driven filter sweep: a screaming lead.
-void renderScreamLead(const NoteEvent& note, float* out, int count, float held) {
+void renderScreamLead(const NoteEvent& note, float* out, int count, float held, float release) {
     const float hz = noteToHz(note.note);
     Oscillator first;
     Oscillator second;
     second.phase = 0.5;
     SvFilter filter;
+    float bend = 1.0f; // the vibrato, refreshed with the filter
     for (int i = 0; i < count; ++i) {
         const float t = float(i) / kAudioSampleRate;
         if (i % kFilterUpdateInterval == 0) {
             const float cutoff = hz * 1.5f + (1000.0f + 5000.0f * note.brightness) * std::exp(-t / 0.15f);
             filter.setup(cappedCutoff(cutoff), 3.0f);
         }
-        const float bend = vibrato(t, 15.0f, 6.0f);
+        if (i % kFilterUpdateInterval == 0) {
+            bend = vibrato(t, 15.0f, 6.0f);
+        }
         const float source =
             0.5f * first.next(Wave::Pulse, hz * bend) + 0.5f * second.next(Wave::Saw, hz * bend * 1.006f);
-        const float level = gateEnvelope(t, held, 0.005f, 0.08f);
+        const float level = gateEnvelope(t, held, 0.005f, release);
         out[i] += note.velocity * level * 0.6f * std::tanh(2.0f * filter.process(source).low);
     }
 }
 
-void renderLead(const NoteEvent& note, float* out, int room) {
-    const float held = heldSeconds(note);
-    const int count = samplesWithin(held + kReleaseSpan * 0.15f, room);
+// Release time constant of each lead patch, in patch order.
+constexpr float kLeadReleases[] = {0.09f, 0.15f, 0.12f, 0.05f, 0.12f, 0.08f};
+
+void renderLead(const NoteEvent& note, float held, float* out, int room) {
+    const float release = patchOf(kLeadReleases, note);
+    const int count = samplesWithin(held + kReleaseSpan * release, room);
     switch (note.patch) {
-    case 1: renderBellLead(note, out, count, held); break;
-    case 2: renderBreathLead(note, out, count, held); break;
-    case 3: renderChipLead(note, out, count, held); break;
-    case 4: renderSupersawLead(note, out, count, held); break;
-    case 5: renderScreamLead(note, out, count, held); break;
-    default: renderClassicLead(note, out, count, held); break;
+    case 1: renderBellLead(note, out, count, held, release); break;
+    case 2: renderBreathLead(note, out, count, held, release); break;
+    case 3: renderChipLead(note, out, count, held, release); break;
+    case 4: renderSupersawLead(note, out, count, held, release); break;
+    case 5: renderScreamLead(note, out, count, held, release); break;
+    default: renderClassicLead(note, out, count, held, release); break;
     }
 }
 
 } // namespace
 
-void renderNote(const NoteEvent& note, int side, float* out, int room) {
+bool isStereoInstrument(Instrument instrument) {
+    return instrument == Instrument::Pad || instrument == Instrument::Arp || instrument == Instrument::Lead;
+}
+
+// The lead's two voices, five cents either side of the note: they drift apart into a chorus.
+NoteEvent leadVoice(const NoteEvent& note, int side) {
+    NoteEvent voice = note;
+    voice.note += side == 0 ? -0.05f : 0.05f;
+    return voice;
+}
+
+void renderNote(const NoteEvent& note, int side, double secondsPerBeat, float* out, int room) {
+    const float held = float(note.beats * secondsPerBeat);
     switch (note.instrument) {
     case Instrument::Kick: renderKick(note, out, room); break;
     case Instrument::Snare: renderSnare(note, out, room); break;
     case Instrument::Clap: renderClap(note, out, room); break;
+    case Instrument::Tom: renderTom(note, out, room); break;
+    case Instrument::Perc: renderPerc(note, out, room); break;
     case Instrument::ClosedHat: {
         const HatShape& hat = kitOf(note).hat;
         renderCymbal(note, out, room, hat.closedDecay, 0.12f, hat.highPassHz, hat.metal);
@@ -517,11 +614,12 @@ void renderNote(const NoteEvent& note, int side, float* out, int room) {
     }
     case Instrument::Shaker: renderShaker(note, out, room); break;
     case Instrument::Crash: renderCymbal(note, out, room, 0.8f, 2.5f, 4500.0f, 0.25f); break;
-    case Instrument::Riser: renderRiser(note, out, room); break;
-    case Instrument::Bass: renderBass(note, out, room); break;
-    case Instrument::Arp: renderArp(note, out, room); break;
-    case Instrument::Pad: renderPad(note, side, out, room); break;
-    case Instrument::Lead: renderLead(note, out, room); break;
+    case Instrument::Riser: renderRiser(note, held, out, room); break;
+    case Instrument::Swell: renderSwell(note, held, out, room); break;
+    case Instrument::Bass: renderBass(note, held, out, room); break;
+    case Instrument::Arp: renderArp(note, side, held, out, room); break;
+    case Instrument::Pad: renderPad(note, side, held, out, room); break;
+    case Instrument::Lead: renderLead(leadVoice(note, side), held, out, room); break;
     case Instrument::Count: break;
     }
 }

@@ -86,6 +86,17 @@ std::vector<double> kWeightedSquares(const std::vector<float>& samples, bool loo
     return squares;
 }
 
+double kWeightedEnergy(const std::vector<float>& samples) {
+    Biquad shelf = kWeightingShelf();
+    Biquad highPass = kWeightingHighPass();
+    double energy = 0.0;
+    for (const float sample : samples) {
+        const double weighted = highPass.process(shelf.process(sample));
+        energy += weighted * weighted;
+    }
+    return energy;
+}
+
 SignalLevels measureLevels(const std::vector<float>& samples) {
     LevelSums sums;
     sums.add(samples);

@@ -17,6 +17,9 @@ SignalLevels measureStereoLevels(const std::vector<float>& left, const std::vect
 // Squares of the K-weighted signal (the two filters of ITU-R BS.1770 at 44.1 kHz), one per sample.
 // A looping signal is filtered twice round and the second turn kept, so the filters start settled.
 std::vector<double> kWeightedSquares(const std::vector<float>& samples, bool looping);
+// The sum of those squares in one pass from filters at rest, without keeping them: enough for a
+// long signal, where the filters' settling is lost in the sum.
+double kWeightedEnergy(const std::vector<float>& samples);
 
 // Loudness in LUFS as a listener hears the sound at its loudest: K-weighted (the two filters of
 // ITU-R BS.1770 at 44.1 kHz), mean square over the loudest 400 ms window. A sound shorter than the

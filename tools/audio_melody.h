@@ -12,7 +12,7 @@ struct MelodyContext {
     int firstBar = 0;
     int energy = 0;
     int motif = 0; // which rhythm and contour; any non-negative number
-    Chord chords[kBarsPerPhrase]; // the chord of each bar
+    Chord chords[kMelodyBars]; // the chord of each bar
 };
 
 // Lead notes of one phrase.

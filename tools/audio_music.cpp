@@ -1,9 +1,10 @@
 // Mixing and mastering of the music: levels, panning, kick ducking, delay, the wrapped loop
-// seam and matched loudness.
+// seam, lows balanced against the rest and matched loudness.
 #include "tools/audio_music.h"
 
 #include "tools/audio_instruments.h"
 #include "tools/audio_measure.h"
+#include "tools/audio_music_analysis.h"
 
 #include "engine/types.h"
 
@@ -19,6 +20,10 @@ constexpr float kDelayFeedback = 0.38f;
 constexpr float kDelayWet = 0.55f;
 constexpr float kDuckAttackSeconds = 0.005f;
 constexpr float kDuckReleaseSeconds = 0.12f;
+// How much louder a track is with its lows than without them (under kSmallSpeakerLowestHz), in
+// LU; kick and bass are scaled within the range to give it.
+constexpr double kLowsLoudnessShare = 1.9;
+constexpr double kLowsGainRange[2] = {0.5, 2.0};
 
 // How one instrument sits in the mix.
 struct ChannelStrip {
@@ -28,34 +33,50 @@ struct ChannelStrip {
     float duck; // how far the kick pushes it down
 };
 
+// Kick and bass hold the middle; hats, percussion and the cymbals spread to either side.
 ChannelStrip stripFor(Instrument instrument) {
     switch (instrument) {
     case Instrument::Kick: return {0.5f, 0.0f, 0.0f, 0.0f};
     case Instrument::Snare: return {0.3f, 0.08f, 0.12f, 0.0f};
     case Instrument::Clap: return {0.32f, -0.06f, 0.18f, 0.0f};
-    case Instrument::ClosedHat: return {0.3f, 0.3f, 0.05f, 0.0f};
-    case Instrument::OpenHat: return {0.2f, -0.25f, 0.05f, 0.2f};
-    case Instrument::Shaker: return {0.1f, 0.45f, 0.1f, 0.0f};
-    case Instrument::Crash: return {0.14f, -0.3f, 0.1f, 0.0f};
+    case Instrument::Tom: return {0.32f, 0.25f, 0.15f, 0.0f};
+    case Instrument::Perc: return {0.2f, -0.45f, 0.2f, 0.0f};
+    case Instrument::ClosedHat: return {0.3f, 0.45f, 0.05f, 0.0f};
+    case Instrument::OpenHat: return {0.2f, -0.45f, 0.05f, 0.2f};
+    case Instrument::Shaker: return {0.1f, 0.6f, 0.1f, 0.0f};
+    case Instrument::Crash: return {0.14f, -0.35f, 0.1f, 0.0f};
     case Instrument::Riser: return {0.16f, 0.0f, 0.25f, 0.0f};
+    case Instrument::Swell: return {0.16f, 0.35f, 0.15f, 0.0f};
     case Instrument::Bass: return {0.45f, 0.0f, 0.0f, 0.65f};
-    case Instrument::Arp: return {0.13f, 0.3f, 0.45f, 0.4f};
+    case Instrument::Arp: return {0.1f, 0.0f, 0.45f, 0.4f};
     case Instrument::Pad: return {0.13f, 0.0f, 0.2f, 0.5f};
-    case Instrument::Lead: return {0.15f, -0.08f, 0.35f, 0.15f};
+    case Instrument::Lead: return {0.11f, 0.0f, 0.35f, 0.15f};
     case Instrument::Count: break;
     }
     return {0.0f, 0.0f, 0.0f, 0.0f};
 }
 
-// The stereo pad's two voice sets sit wide apart.
+// The two voices of a stereo instrument sit wide apart.
 float panFor(Instrument instrument, int side) {
     if (instrument == Instrument::Pad) {
         return side == 0 ? -0.7f : 0.7f;
     }
+    if (instrument == Instrument::Arp) {
+        return side == 0 ? -0.6f : 0.6f;
+    }
+    if (instrument == Instrument::Lead) {
+        return side == 0 ? -0.35f : 0.35f;
+    }
     return stripFor(instrument).pan;
 }
 
-std::size_t startSample(double beat) { return std::size_t(std::llround(beat * kSamplesPerBeat)); }
+double samplesPerBeat(const MusicScore& score) {
+    return double(kAudioSampleRate) * secondsPerBeat(score.beatsPerMinute);
+}
+
+std::size_t startSample(const MusicScore& score, double beat) {
+    return std::size_t(std::llround(beat * samplesPerBeat(score)));
+}
 
 // Per sample, how deep the kick's duck is (0 none .. 1 full), with kicks of the neighbouring
 // loop passes included so the pump runs on across the seam.
@@ -67,7 +88,7 @@ AudioBuffer duckCurve(const MusicScore& score, std::size_t loop, std::size_t tot
             continue;
         }
         for (int pass = -1; pass <= 1; ++pass) {
-            const long long start = (long long)startSample(event.beat) + pass * (long long)loop;
+            const long long start = (long long)startSample(score, event.beat) + pass * (long long)loop;
             for (int i = 0; i < reach; ++i) {
                 const long long index = start + i;
                 if (index < 0 || index >= (long long)total) {
@@ -86,17 +107,21 @@ AudioBuffer duckCurve(const MusicScore& score, std::size_t loop, std::size_t tot
 
 struct MixBuses {
     StereoBuffer dry;
+    StereoBuffer low; // kick and bass, balanced against the rest at the end
     AudioBuffer send;
 };
+
+bool isLowInstrument(Instrument instrument) { return instrument == Instrument::Kick || instrument == Instrument::Bass; }
 
 void mixInstrument(const MusicScore& score, Instrument instrument, int side, const AudioBuffer& duck,
                    AudioBuffer& scratch, MixBuses& buses) {
     std::fill(scratch.begin(), scratch.end(), 0.0f);
     bool any = false;
     for (const NoteEvent& event : score.events) {
-        const std::size_t start = startSample(event.beat);
+        const std::size_t start = startSample(score, event.beat);
         if (event.instrument == instrument && start < scratch.size()) {
-            renderNote(event, side, scratch.data() + start, int(scratch.size() - start));
+            renderNote(event, side, secondsPerBeat(score.beatsPerMinute), scratch.data() + start,
+                       int(scratch.size() - start));
             any = true;
         }
     }
@@ -107,17 +132,42 @@ void mixInstrument(const MusicScore& score, Instrument instrument, int side, con
     const float angle = (panFor(instrument, side) + 1.0f) * kPi * 0.25f;
     const float left = std::cos(angle);
     const float right = std::sin(angle);
+    StereoBuffer& bus = isLowInstrument(instrument) ? buses.low : buses.dry;
     for (std::size_t i = 0; i < scratch.size(); ++i) {
         const float value = scratch[i] * strip.gain * (1.0f - strip.duck * duck[i]);
-        buses.dry.left[i] += value * left;
-        buses.dry.right[i] += value * right;
+        bus.left[i] += value * left;
+        bus.right[i] += value * right;
         buses.send[i] += value * strip.send;
     }
 }
 
+// K-weighted energy of both channels.
+double weightedEnergy(const StereoBuffer& music) { return kWeightedEnergy(music.left) + kWeightedEnergy(music.right); }
+
+// Scales kick and bass so that the track keeps the same share of its loudness above the lows
+// as every other track, then adds them to the rest: on a small speaker the tracks stay matched.
+void addBalancedLows(const StereoBuffer& low, StereoBuffer& rest) {
+    const double restFull = weightedEnergy(rest);
+    const double restHigh = weightedEnergy(highPassed(rest, kSmallSpeakerLowestHz));
+    const double lowFull = weightedEnergy(low);
+    const double lowHigh = weightedEnergy(highPassed(low, kSmallSpeakerLowestHz));
+    // Solve (restHigh + g^2 lowHigh) / (restFull + g^2 lowFull) = share for the gain g.
+    const double share = std::pow(10.0, -kLowsLoudnessShare / 10.0);
+    const double denominator = share * lowFull - lowHigh;
+    double gain = 1.0;
+    if (denominator > 0.0 && restHigh > share * restFull) {
+        gain = std::sqrt((restHigh - share * restFull) / denominator);
+    }
+    gain = std::clamp(gain, kLowsGainRange[0], kLowsGainRange[1]);
+    for (std::size_t i = 0; i < rest.left.size(); ++i) {
+        rest.left[i] += float(gain) * low.left[i];
+        rest.right[i] += float(gain) * low.right[i];
+    }
+}
+
 // Echoes bounce left, right, left...; each bounce a little darker.
-void addPingPongDelay(const AudioBuffer& send, StereoBuffer& out) {
-    const std::size_t length = std::size_t(std::llround(kDelayBeats * kSamplesPerBeat));
+void addPingPongDelay(const AudioBuffer& send, double beatSamples, StereoBuffer& out) {
+    const std::size_t length = std::size_t(std::llround(kDelayBeats * beatSamples));
     std::vector<float> lineLeft(length, 0.0f);
     std::vector<float> lineRight(length, 0.0f);
     OnePole dampLeft;
@@ -212,30 +262,34 @@ StereoBuffer limited(const StereoBuffer& music, float gain) {
 
 } // namespace
 
-std::size_t musicLoopSamples(int bars) {
-    return std::size_t(std::llround(double(bars) * kBeatsPerBar * kSamplesPerBeat));
+std::size_t musicLoopSamples(int bars, double beatsPerMinute) {
+    return std::size_t(std::llround(double(bars) * kBeatsPerBar * kAudioSampleRate * secondsPerBeat(beatsPerMinute)));
 }
 
 StereoBuffer mixMusic(const MusicScore& score) {
-    const std::size_t loop = musicLoopSamples(score.bars);
+    const std::size_t loop = musicLoopSamples(score.bars, score.beatsPerMinute);
     const std::size_t total = loop + std::size_t(secondsToSamples(kTailSeconds));
     MixBuses buses;
     buses.dry.left.assign(total, 0.0f);
     buses.dry.right.assign(total, 0.0f);
+    buses.low = buses.dry;
     buses.send.assign(total, 0.0f);
     const AudioBuffer duck = duckCurve(score, loop, total);
     AudioBuffer scratch(total, 0.0f);
     for (int kind = 0; kind < int(Instrument::Count); ++kind) {
         const Instrument instrument = Instrument(kind);
-        const int sides = instrument == Instrument::Pad ? 2 : 1;
+        const int sides = isStereoInstrument(instrument) ? 2 : 1;
         for (int side = 0; side < sides; ++side) {
             mixInstrument(score, instrument, side, duck, scratch, buses);
         }
     }
     addEarlyReflections(buses.send, buses.dry);
-    addPingPongDelay(buses.send, buses.dry);
-    foldTail(buses.dry.left, loop);
-    foldTail(buses.dry.right, loop);
+    addPingPongDelay(buses.send, samplesPerBeat(score), buses.dry);
+    for (StereoBuffer* bus : {&buses.dry, &buses.low}) {
+        foldTail(bus->left, loop);
+        foldTail(bus->right, loop);
+    }
+    addBalancedLows(buses.low, buses.dry);
     return buses.dry;
 }
 

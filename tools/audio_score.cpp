@@ -1,5 +1,5 @@
-// The music as notes: track plans (key, phrases, intensity) and the composer that turns a plan
-// into timed note events for the instruments.
+// The music as notes: track plans (tempo, key, phrases, intensity) and the composer that turns a
+// plan into timed note events for the instruments.
 #include "tools/audio_score.h"
 
 #include "tools/audio_harmony.h"
@@ -28,6 +28,10 @@ constexpr int kArpPatterns[][kArpPatternLength] = {
 };
 constexpr int kArpPatternCount = int(sizeof(kArpPatterns) / sizeof(kArpPatterns[0]));
 
+constexpr int kRiserBars = 2;
+constexpr double kDropBeats = 2.0;
+constexpr int kFillFirstStep = kStepsPerBar / 2;
+
 double beatOf(int bar, int step) { return double(bar * kBeatsPerBar) + double(step) / kStepsPerBeat; }
 
 void addEvent(MusicScore& score, Instrument instrument, int bar, int step, double beats, float note, float velocity,
@@ -44,42 +48,61 @@ void addEvent(MusicScore& score, Instrument instrument, int bar, int step, doubl
 
 // One bar of a groove, a character per sixteenth: 'X' accent, 'x' normal, 'o' ghost, '.' rest.
 // Quieter hits join as the energy grows. The bass figure uses 'R' root, 'O' octave, 'F' fifth,
-// 'T' third (lower case: only from energy 3), '-' holds the note before, '.' rest.
+// 'T' third (lower case: only from energy 3), '-' holds the note before, '.' rest. The arpeggio
+// line marks the steps the arpeggio plays; the fill line the hits of a Fill ending's last half bar.
 struct Groove {
     const char* kick;
     const char* backbeat; // from energy 2
     Instrument backbeatSound;
-    const char* layer; // the other of clap and snare, from energy 4
+    const char* layer; // from energy 4
+    Instrument layerSound;
     const char* hat;
     const char* openHat; // from energy 3
     const char* shaker;  // from energy 5
+    const char* perc;    // from energy 2
+    int percPatch;
     const char* bass;
+    const char* arp;
+    const char* fill;
+    Instrument fillSound;
 };
 
 const Groove kGrooves[] = {
-    // Four on the floor: offbeat hats, claps on two and four, an offbeat octave bass.
-    {"X...X...X...X...", "....X.......X...", Instrument::Clap, "....x.......x...", ".oXo.oXo.oXo.oXo",
-     "..X...X...X...X.", "x.X.x.X.x.X.x.X.", "..R-.rR-..O-.rR-"},
-    // Two-step: the second kick skips off the grid, shuffled hats, a bass that answers the kick.
-    {"X......x..X.....", "....X.......X...", Instrument::Clap, "....x.......x..o", "x.xX.xx.x.xX.xxo",
-     "..............X.", "..x...x...x...x.", "R-.R..F.R-..O.r."},
-    // Half time: one snare a bar on the third beat, rolling hats, long reese bass notes.
-    {"X.........X..x..", "........X.......", Instrument::Snare, "........x.....o.", "XoxoXoxoXoxoXoxo",
-     "..............X.", "o.x.o.x.o.x.o.x.", "R-----.rR---O-F-"},
-    // Tresillo: three-three-two kicks and bass, sparse hats, a dry rim on the backbeat.
-    {"X..x..X...X..x..", "....X.......X...", Instrument::Snare, "....x.......x...", "..X...X...X...X.",
-     "......X.......X.", "x.x.x.x.x.x.x.x.", "R-.R-.O-.R-.F-.r"},
-    // Breakbeat: kicks on one and the and of three, a busy snare, ridden eighths.
-    {"X.X.......XX....", "....X.......X...", Instrument::Snare, ".......o.o.....o", "X.x.X.xoX.x.X.xo",
-     "......X.......X.", "..x...x...x...x.", "R..rO.R...Rf.O.."},
-    // Gallop: four on the floor with an open hat on the sixteenth before each beat, sixteenth
-    // hats and a sixteenth acid bass.
-    {"X...X...X...X...", "....X.......X...", Instrument::Clap, ".......o.......o", "xXxXxXxXxXxXxXxX",
-     "...X...X...X...X", "xXxXxXxXxXxXxXxX", "RrOrRrFrRrOrRrTr"},
+    // House: four on the floor, claps on two and four, open hats on the offbeats, an offbeat bass.
+    {"X...X...X...X...", "....X.......X...", Instrument::Clap, "....x.......x...", Instrument::Snare,
+     "o.x.o.x.o.x.o.x.", "..X...X...X...X.", "xoxoxoxoxoxoxoxo", ".......x.....x..", 1, "..R-.rR-..O-.rR-",
+     "x.xx.xx.x.xx.xx.", "x.x.xxxx", Instrument::Tom},
+    // Half time: one snare a bar on the third beat, a skipping kick, rolling hats, long reese notes.
+    {"X......o..X.....", "........X.......", Instrument::Snare, "........x.......", Instrument::Clap,
+     "x.xox.x.x.xox.xo", ".............X..", "o.x.o.x.o.x.o.x.", "...o......o.....", 0, "R-------..R.O-F-",
+     "x..x..x.x..x..x.", "xxxxxxxx", Instrument::Snare},
+    // Drum and bass: a broken kick, snares on two and four with the break's syncopations between,
+    // a ridden hat.
+    {"X.x.......XX....", "....X..x.x..X..x", Instrument::Snare, ".o.............o", Instrument::Clap,
+     "x.xox.x.x.xox.x.", "", "oxoxoxoxoxoxoxox", "", 0, "R-------R---O-F-", "xxxxxxxxxxxxxxxx", "xxx.xxxx",
+     Instrument::Snare},
+    // Afro tech: four on the floor under claps on the dembow's off-beats, congas in three-three-two.
+    {"X...X...X...X...", "...X..X....X..X.", Instrument::Clap, ".......o.......o", Instrument::Snare,
+     "x.x.x.x.x.x.x.x.", "", "xoxoxoxoxoxoxoxo", "X..x..x.X..x..x.", 1, "R..R..O.R..R..F.",
+     "x.x.xx.x.x.xx.x.", "x.xx.xxx", Instrument::Tom},
+    // Clave breaks: a rim and snare on the sixteenth clave, a broken kick, woodblocks between.
+    {"X.....x...X..o..", "X..X..X...X.X...", Instrument::Snare, ".......o.......o", Instrument::Clap,
+     "x.x.x.x.x.x.x.x.", "..............X.", "oxoxoxoxoxoxoxox", ".x...x.x.x...x..", 2, "R..R..O...R.F...",
+     "xx.xx.x.xx.xx.x.", "x.xxx.xx", Instrument::Tom},
+    // Hard four: kick and clap on every beat, galloping open hats, a sixteenth acid bass.
+    {"X...X...X...X...", "X...X...X...X...", Instrument::Clap, ".......x.......x", Instrument::Snare,
+     "xoxoxoxoxoxoxoxo", "...X...X...X...X", "xxxxxxxxxxxxxxxx", "", 0, "RrOrRrFrRrOrRrTr",
+     "xxxxxxxxxxxxxxxx", "xxxxxxxx", Instrument::Snare},
+    // Calm: no drums, a held bass, every step open to the arpeggio.
+    {"", "", Instrument::Clap, "", Instrument::Snare, "", "", "", "", 0, "", "xxxxxxxxxxxxxxxx", "",
+     Instrument::Snare},
 };
 constexpr int kGrooveCount = int(sizeof(kGrooves) / sizeof(kGrooves[0]));
 
 const Groove& grooveOf(const TrackPlan& plan) { return kGrooves[plan.style.groove % kGrooveCount]; }
+
+// The groove line's symbol at the step; an empty line plays nothing.
+char symbolAt(const char* line, int step) { return line[0] == '\0' ? '.' : line[step]; }
 
 // Velocity of a groove hit at the energy, or 0 when it does not play yet.
 float hitVelocity(char symbol, int energy, int normalFrom, int ghostFrom) {
@@ -103,65 +126,100 @@ void addDrum(MusicScore& score, const PhraseSlot& slot, Instrument instrument, i
     score.events.back().patch = slot.plan->style.kit;
 }
 
-// Plays one line of the groove: accents always, 'x' hits from energy normalFrom, ghosts from
-// ghostFrom.
+int phraseBars(const PhraseSlot& slot) { return slot.plan->barsPerPhrase; }
+
+bool isLastBar(const PhraseSlot& slot, int barInPhrase) { return barInPhrase == phraseBars(slot) - 1; }
+
+bool isBreakdownBar(const PhraseSlot& slot, int barInPhrase) { return barInPhrase < slot.phrase->breakdownBars; }
+
+bool isFillStep(const PhraseSlot& slot, int barInPhrase, int step) {
+    return slot.phrase->ending == Ending::Fill && isLastBar(slot, barInPhrase) && step >= kFillFirstStep;
+}
+
+// Plays one line of the groove over the bar: accents always, 'x' hits from energy normalFrom,
+// ghosts from ghostFrom; a Fill ending's half bar is left to the fill.
 void writeLine(MusicScore& score, const PhraseSlot& slot, Instrument instrument, const char* line, int bar,
-               int normalFrom, int ghostFrom, float scale) {
+               int barInPhrase, int normalFrom, int ghostFrom, float scale) {
     for (int step = 0; step < kStepsPerBar; ++step) {
-        const float velocity = hitVelocity(line[step], slot.phrase->energy, normalFrom, ghostFrom);
-        if (velocity > 0.0f) {
+        const float velocity = hitVelocity(symbolAt(line, step), slot.phrase->energy, normalFrom, ghostFrom);
+        if (velocity > 0.0f && !isFillStep(slot, barInPhrase, step)) {
             addDrum(score, slot, instrument, bar, step, velocity * scale);
         }
     }
 }
 
-Chord chordAt(const PhrasePlan& phrase, int barInPhrase) {
-    const int index = (barInPhrase / phrase.barsPerChord) % kChordsPerProgression;
-    return progressionAt(phrase.progression).chords[index];
+// Toms walk down from high to low, a snare roll swells toward the downbeat.
+void writeFill(MusicScore& score, const PhraseSlot& slot, int bar) {
+    const Groove& groove = grooveOf(*slot.plan);
+    int hit = 0;
+    for (int step = kFillFirstStep; step < kStepsPerBar; ++step) {
+        if (symbolAt(groove.fill, step - kFillFirstStep) != 'x') {
+            continue;
+        }
+        const float rise = float(step - kFillFirstStep) / float(kStepsPerBar - kFillFirstStep - 1);
+        addDrum(score, slot, groove.fillSound, bar, step, 0.55f + 0.4f * rise);
+        score.events.back().note = 52.0f - 2.5f * float(hit); // tom tuning, ignored by the snare
+        ++hit;
+    }
 }
 
-bool isLastBar(int barInPhrase) { return barInPhrase == kBarsPerPhrase - 1; }
-
-// The closing bar rolls into a stronger phrase with a snare build instead of the groove's
-// second half.
-bool hasSnareRoll(const PhraseSlot& slot, int barInPhrase) {
-    return isLastBar(barInPhrase) && slot.next->energy >= 4;
+void writeHats(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhrase) {
+    const int energy = slot.phrase->energy;
+    const Groove& groove = grooveOf(*slot.plan);
+    // A breakdown keeps only the hats' accents, softly: the pulse goes on without the weight.
+    const float scale = isBreakdownBar(slot, barInPhrase) ? 0.5f : 1.0f;
+    const int normalFrom = isBreakdownBar(slot, barInPhrase) ? 99 : 3;
+    for (int step = 0; step < kStepsPerBar; ++step) {
+        const float open = energy >= 3 ? hitVelocity(symbolAt(groove.openHat, step), energy, normalFrom, 99) : 0.0f;
+        const float closed = hitVelocity(symbolAt(groove.hat, step), energy, normalFrom, 4);
+        if (open > 0.0f) {
+            addDrum(score, slot, Instrument::OpenHat, bar, step, 0.7f * open * scale);
+        } else if (closed > 0.0f) {
+            addDrum(score, slot, Instrument::ClosedHat, bar, step, 0.8f * closed * scale);
+        }
+    }
 }
 
-void writeSnareRoll(MusicScore& score, const PhraseSlot& slot, int bar) {
-    for (int step = 8; step < kStepsPerBar; ++step) {
-        addDrum(score, slot, Instrument::Snare, bar, step, 0.3f + 0.6f * float(step - 8) / 7.0f);
+void writePercussion(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhrase) {
+    const Groove& groove = grooveOf(*slot.plan);
+    if (slot.phrase->energy < 2) {
+        return;
+    }
+    for (int step = 0; step < kStepsPerBar; ++step) {
+        const char symbol = symbolAt(groove.perc, step);
+        const float velocity = hitVelocity(symbol, slot.phrase->energy, 2, 4);
+        if (velocity <= 0.0f || isFillStep(slot, barInPhrase, step)) {
+            continue;
+        }
+        addDrum(score, slot, Instrument::Perc, bar, step, 0.8f * velocity);
+        score.events.back().patch = groove.percPatch;
+        score.events.back().note = symbol == 'X' ? 64.0f : 57.0f; // high and low drum
     }
 }
 
 void writeDrums(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhrase) {
     const int energy = slot.phrase->energy;
     const Groove& groove = grooveOf(*slot.plan);
-    if (energy >= 1) {
-        const float velocity = energy == 1 ? 0.85f : 1.0f;
-        writeLine(score, slot, Instrument::Kick, groove.kick, bar, 1, 5, velocity);
+    if (energy == 0) {
+        return;
     }
-    if (hasSnareRoll(slot, barInPhrase)) {
-        writeSnareRoll(score, slot, bar);
-    } else if (energy >= 2) {
-        writeLine(score, slot, groove.backbeatSound, groove.backbeat, bar, 2, 4, 0.9f);
-        if (energy >= 4) {
-            const Instrument layer =
-                groove.backbeatSound == Instrument::Clap ? Instrument::Snare : Instrument::Clap;
-            writeLine(score, slot, layer, groove.layer, bar, 4, 5, 0.6f);
-        }
-    }
-    for (int step = 0; step < kStepsPerBar && energy >= 1; ++step) {
-        const float open = energy >= 3 ? hitVelocity(groove.openHat[step], energy, 3, 3) : 0.0f;
-        const float closed = hitVelocity(groove.hat[step], energy, 3, 4);
-        if (open > 0.0f) {
-            addDrum(score, slot, Instrument::OpenHat, bar, step, 0.7f * open);
-        } else if (closed > 0.0f) {
-            addDrum(score, slot, Instrument::ClosedHat, bar, step, 0.8f * closed);
-        }
-    }
+    writeHats(score, slot, bar, barInPhrase);
+    writePercussion(score, slot, bar, barInPhrase);
     if (energy >= 5) {
-        writeLine(score, slot, Instrument::Shaker, groove.shaker, bar, 5, 6, 0.8f);
+        writeLine(score, slot, Instrument::Shaker, groove.shaker, bar, barInPhrase, 5, 6, 0.8f);
+    }
+    if (isLastBar(slot, barInPhrase) && slot.phrase->ending == Ending::Fill) {
+        writeFill(score, slot, bar);
+    }
+    if (isBreakdownBar(slot, barInPhrase)) {
+        return;
+    }
+    writeLine(score, slot, Instrument::Kick, groove.kick, bar, barInPhrase, 1, 5, energy == 1 ? 0.85f : 1.0f);
+    if (energy >= 2) {
+        writeLine(score, slot, groove.backbeatSound, groove.backbeat, bar, barInPhrase, 2, 4, 0.9f);
+    }
+    if (energy >= 4) {
+        writeLine(score, slot, groove.layerSound, groove.layer, bar, barInPhrase, 4, 5, 0.6f);
     }
 }
 
@@ -176,18 +234,48 @@ void writeCalmShaker(MusicScore& score, const PhraseSlot& slot, int bar) {
 }
 
 void writeTransitions(MusicScore& score, const PhraseSlot& slot) {
-    const int energy = slot.phrase->energy;
-    if (energy >= 2) {
+    const int lastBar = slot.firstBar + phraseBars(slot) - 1;
+    if (slot.phrase->crash) {
         addDrum(score, slot, Instrument::Crash, slot.firstBar, 0, 0.9f);
     }
-    if (energy >= 5) {
-        addDrum(score, slot, Instrument::Crash, slot.firstBar + 4, 0, 0.6f);
+    if (slot.phrase->breakdownBars > 0 && slot.phrase->energy >= 3) {
+        // The drums come back out of the breakdown on a softer crash.
+        addDrum(score, slot, Instrument::Crash, slot.firstBar + slot.phrase->breakdownBars, 0, 0.6f);
     }
-    if (slot.next->energy >= 2) {
-        // A two-bar riser that lands on the next phrase's downbeat.
-        addEvent(score, Instrument::Riser, slot.firstBar + kBarsPerPhrase - 2, 0, 2.0 * kBeatsPerBar, 0.0f,
+    switch (slot.phrase->ending) {
+    case Ending::Riser:
+        addEvent(score, Instrument::Riser, lastBar + 1 - kRiserBars, 0, double(kRiserBars * kBeatsPerBar), 0.0f,
                  0.4f + 0.1f * float(slot.next->energy), 0.5f);
+        break;
+    case Ending::Swell:
+        addDrum(score, slot, Instrument::Swell, lastBar, 0, 0.8f);
+        score.events.back().beats = kBeatsPerBar;
+        break;
+    default: break;
     }
+}
+
+// Bars of the phrase share a chord slot while the chord holds; bars past the melody's eight hold
+// the progression's last chord, which leans into the next phrase.
+int chordSlot(const PhrasePlan& phrase, int barInPhrase) {
+    return std::min(barInPhrase, kMelodyBars - 1) / phrase.barsPerChord;
+}
+
+Chord chordAt(const PhrasePlan& phrase, int barInPhrase) {
+    return progressionAt(phrase.progression).chords[chordSlot(phrase, barInPhrase) % kChordsPerProgression];
+}
+
+// Bars the chord starting on this bar holds, or 0 when no chord starts here.
+int chordStartingAt(const PhraseSlot& slot, int barInPhrase) {
+    const int chord = chordSlot(*slot.phrase, barInPhrase);
+    if (barInPhrase > 0 && chordSlot(*slot.phrase, barInPhrase - 1) == chord) {
+        return 0;
+    }
+    int bars = 1;
+    while (barInPhrase + bars < phraseBars(slot) && chordSlot(*slot.phrase, barInPhrase + bars) == chord) {
+        ++bars;
+    }
+    return bars;
 }
 
 // The chord's root in the track's bass register, [bassLow, bassLow + 12), never under E1.
@@ -225,14 +313,17 @@ void writeBass(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhra
     const int energy = slot.phrase->energy;
     const Chord chord = chordAt(*slot.phrase, barInPhrase);
     const float brightness = 0.15f + 0.12f * float(energy);
-    if (energy == 0) {
-        if (barInPhrase % slot.phrase->barsPerChord == 0) {
-            addBassNote(score, slot, bar, 0, slot.phrase->barsPerChord * kBeatsPerBar - 0.25,
-                        bassRoot(*slot.plan, chord), 0.8f, 0.1f);
-        }
+    if (isBreakdownBar(slot, barInPhrase)) {
         return;
     }
     const char* figure = grooveOf(*slot.plan).bass;
+    if (energy == 0 || figure[0] == '\0') {
+        const int bars = chordStartingAt(slot, barInPhrase);
+        if (bars > 0) {
+            addBassNote(score, slot, bar, 0, bars * kBeatsPerBar - 0.25, bassRoot(*slot.plan, chord), 0.8f, 0.1f);
+        }
+        return;
+    }
     for (int step = 0; step < kStepsPerBar; ++step) {
         const char symbol = figure[step];
         const bool main = std::isupper(static_cast<unsigned char>(symbol)) != 0;
@@ -254,6 +345,15 @@ void writeBass(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhra
     }
 }
 
+// Sixteenths in the calm and the loudest phrases, the track's own rate between.
+int arpStride(const PhraseSlot& slot) {
+    const int energy = slot.phrase->energy;
+    if (energy == 0) {
+        return 2;
+    }
+    return energy >= 5 ? 1 : std::max(slot.plan->style.arpStride, 1);
+}
+
 void writeArp(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhrase) {
     const int energy = slot.phrase->energy;
     const Chord chord = chordAt(*slot.phrase, barInPhrase);
@@ -267,11 +367,16 @@ void writeArp(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhras
     }
     std::sort(tones, tones + 6);
     const int* pattern = kArpPatterns[slot.phrase->arpPattern % kArpPatternCount];
-    const int stride = energy == 0 ? 2 : std::max(slot.plan->style.arpStride, 1);
-    const float sweep = float(barInPhrase) / float(kBarsPerPhrase);
+    const char* rhythm = grooveOf(*slot.plan).arp;
+    const int stride = arpStride(slot);
+    const float sweep = float(barInPhrase) / float(phraseBars(slot));
     const float brightness = std::min(0.2f + 0.09f * float(energy) + 0.25f * sweep, 1.0f);
+    int played = 0;
     for (int step = 0; step < kStepsPerBar; step += stride) {
-        const int tone = tones[pattern[(step / stride) % kArpPatternLength]];
+        if (symbolAt(rhythm, step) != 'x') {
+            continue;
+        }
+        const int tone = tones[pattern[played++ % kArpPatternLength]];
         const float velocity = step % 4 == 0 ? 0.9f : 0.65f;
         addEvent(score, Instrument::Arp, bar, step, 0.5 * stride * 0.25 + 0.06, float(tone),
                  velocity * slot.plan->style.arp, brightness);
@@ -280,54 +385,65 @@ void writeArp(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhras
 }
 
 void writePad(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhrase) {
-    if (barInPhrase % slot.phrase->barsPerChord != 0) {
+    const int bars = chordStartingAt(slot, barInPhrase);
+    if (bars == 0) {
         return;
     }
     const Chord chord = chordAt(*slot.phrase, barInPhrase);
     const bool seventh = slot.phrase->energy <= 2;
-    const double beats = slot.phrase->barsPerChord * kBeatsPerBar;
     const float brightness = 0.25f + 0.08f * float(slot.phrase->energy);
     for (const int note : voiceChord(slot.plan->keyRoot, chord, slot.plan->keyRoot - 5, seventh)) {
-        addEvent(score, Instrument::Pad, bar, 0, beats, float(note), 0.8f * slot.plan->style.pad, brightness);
+        addEvent(score, Instrument::Pad, bar, 0, double(bars * kBeatsPerBar), float(note),
+                 0.8f * slot.plan->style.pad, brightness);
+    }
+}
+
+void writeLead(MusicScore& score, const PhraseSlot& slot) {
+    MelodyContext melody;
+    melody.keyRoot = slot.plan->keyRoot;
+    melody.firstBar = slot.firstBar;
+    melody.energy = slot.phrase->energy;
+    melody.motif = slot.phrase->motif;
+    for (int barInPhrase = 0; barInPhrase < kMelodyBars; ++barInPhrase) {
+        melody.chords[barInPhrase] = chordAt(*slot.phrase, barInPhrase);
+    }
+    for (NoteEvent note : composeLeadPhrase(melody)) {
+        note.velocity *= slot.plan->style.lead;
+        note.patch = slot.plan->style.leadPatch;
+        score.events.push_back(note);
+    }
+}
+
+// A Drop ending: nothing starts in the phrase's last two beats and whatever is held lets go
+// before them, so only the echoes are left before the next downbeat.
+void cutForDrop(std::vector<NoteEvent>& events, double endBeat) {
+    const double silentFrom = endBeat - kDropBeats;
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [silentFrom](const NoteEvent& event) { return event.beat >= silentFrom; }),
+                 events.end());
+    for (NoteEvent& event : events) {
+        event.beats = std::min(event.beats, silentFrom - event.beat);
     }
 }
 
 void writePhrase(MusicScore& score, const PhraseSlot& slot) {
-    for (int barInPhrase = 0; barInPhrase < kBarsPerPhrase; ++barInPhrase) {
+    MusicScore phrase;
+    for (int barInPhrase = 0; barInPhrase < phraseBars(slot); ++barInPhrase) {
         const int bar = slot.firstBar + barInPhrase;
-        writeDrums(score, slot, bar, barInPhrase);
-        writeCalmShaker(score, slot, bar);
-        writeBass(score, slot, bar, barInPhrase);
-        writeArp(score, slot, bar, barInPhrase);
-        writePad(score, slot, bar, barInPhrase);
+        writeDrums(phrase, slot, bar, barInPhrase);
+        writeCalmShaker(phrase, slot, bar);
+        writeBass(phrase, slot, bar, barInPhrase);
+        writeArp(phrase, slot, bar, barInPhrase);
+        writePad(phrase, slot, bar, barInPhrase);
     }
-    writeTransitions(score, slot);
+    writeTransitions(phrase, slot);
     if (slot.phrase->lead) {
-        MelodyContext melody;
-        melody.keyRoot = slot.plan->keyRoot;
-        melody.firstBar = slot.firstBar;
-        melody.energy = slot.phrase->energy;
-        melody.motif = slot.phrase->motif;
-        for (int barInPhrase = 0; barInPhrase < kBarsPerPhrase; ++barInPhrase) {
-            melody.chords[barInPhrase] = chordAt(*slot.phrase, barInPhrase);
-        }
-        for (NoteEvent note : composeLeadPhrase(melody)) {
-            note.velocity *= slot.plan->style.lead;
-            note.patch = slot.plan->style.leadPatch;
-            score.events.push_back(note);
-        }
+        writeLead(phrase, slot);
     }
-}
-
-PhrasePlan phrase(int progression, int energy, bool lead, int barsPerChord, int arpPattern, int motif) {
-    PhrasePlan plan;
-    plan.progression = progression;
-    plan.energy = energy;
-    plan.lead = lead;
-    plan.barsPerChord = barsPerChord;
-    plan.arpPattern = arpPattern;
-    plan.motif = motif;
-    return plan;
+    if (slot.phrase->ending == Ending::Drop) {
+        cutForDrop(phrase.events, double((slot.firstBar + phraseBars(slot)) * kBeatsPerBar));
+    }
+    score.events.insert(score.events.end(), phrase.events.begin(), phrase.events.end());
 }
 
 TrackStyle style(int groove, int kit, int bassPatch, int arpPatch, int leadPatch, int bassLow, int arpStride) {
@@ -352,45 +468,67 @@ TrackStyle withLevels(TrackStyle result, float drums, float cymbals, float bass,
     return result;
 }
 
+constexpr Ending kNone = Ending::None;
+constexpr Ending kRiser = Ending::Riser;
+constexpr Ending kFill = Ending::Fill;
+constexpr Ending kSwell = Ending::Swell;
+constexpr Ending kDrop = Ending::Drop;
+
+// Fields in order: progression, energy, lead, bars per chord, arpeggio figure, motif, breakdown
+// bars, ending, crash on the downbeat.
+using P = PhrasePlan;
+
 // Keys: A minor (57) and E minor (52, 64) hold E G A C D, the notes of the pickup chimes and
-// fanfares, so those always sound in key over the music.
+// fanfares, so those always sound in key over the music. The Endless tracks play 16 x (bars per
+// phrase) beats a minute, so every phrase lasts 15 s.
 std::vector<TrackPlan> buildPlans() {
     std::vector<TrackPlan> plans(7);
     // Menus: calm pad and arpeggio, a soft melody in the middle.
-    plans[0] = {"track_00", 57, style(0, 0, 0, 0, 0, 33, 1),
-                {phrase(0, 0, false, 2, 0, 0), phrase(2, 0, true, 2, 3, 0), phrase(1, 0, true, 2, 1, 1),
-                 phrase(6, 0, false, 2, 0, 1)}};
+    plans[0] = {"track_00", 128.0, 8, 57, style(6, 0, 0, 0, 0, 33, 1),
+                {P{0, 0, false, 2, 0, 0}, P{2, 0, true, 2, 3, 0}, P{1, 0, true, 2, 1, 1}, P{6, 0, false, 2, 0, 1}}};
     // Waves 1-10, 11-20 and 21-30: loops that build and fall back, each a step more intense.
-    // House: four on the floor, pulse arpeggio, the classic saw lead.
-    plans[1] = {"track_01", 57, withLevels(style(0, 0, 0, 0, 0, 33, 1), 1.0f, 1.3f, 0.85f, 1.2f, 0.9f, 1.0f),
-                {phrase(0, 1, false, 2, 0, 0), phrase(3, 2, true, 2, 1, 2), phrase(1, 2, true, 2, 1, 3),
-                 phrase(5, 3, true, 1, 2, 2), phrase(2, 1, false, 2, 3, 0), phrase(0, 3, true, 2, 2, 4)}};
-    // Two-step: crisp kit, mallet arpeggio, electric-piano bell lead, an organ bass.
-    plans[2] = {"track_02", 52, withLevels(style(1, 1, 1, 1, 1, 35, 1), 1.0f, 1.0f, 1.4f, 1.6f, 0.6f, 2.0f),
-                {phrase(1, 2, false, 2, 1, 0), phrase(4, 2, true, 2, 3, 5), phrase(0, 3, true, 2, 0, 1),
-                 phrase(3, 3, true, 1, 2, 5), phrase(6, 2, false, 2, 4, 0), phrase(1, 3, true, 2, 3, 6),
-                 phrase(4, 4, true, 1, 2, 1)}};
-    // Half time: a deep kit, reese bass, eighth arpeggio and a breathy lead.
-    plans[3] = {"track_03", 57, withLevels(style(2, 2, 2, 0, 2, 36, 2), 0.9f, 0.3f, 1.2f, 0.6f, 2.0f, 0.8f),
-                {phrase(3, 3, false, 2, 2, 0), phrase(0, 3, true, 2, 0, 7), phrase(5, 4, true, 2, 1, 3),
-                 phrase(3, 4, true, 1, 3, 7), phrase(2, 2, true, 2, 4, 8), phrase(6, 3, true, 2, 2, 8),
-                 phrase(0, 4, true, 2, 0, 3), phrase(7, 4, true, 1, 1, 9)}};
-    // Endless: 120 s, a new phrase every 15 s, rising; each has one breakdown phrase.
-    // Tresillo: dry electro kit, acid bass, a chip square lead.
-    plans[4] = {"track_04", 52, withLevels(style(3, 3, 3, 1, 3, 31, 2), 1.1f, 0.3f, 1.6f, 1.0f, 0.9f, 0.8f),
-                {phrase(0, 3, false, 2, 0, 0), phrase(1, 4, true, 2, 1, 4), phrase(3, 4, true, 2, 2, 6),
-                 phrase(5, 2, true, 1, 3, 0), phrase(6, 4, true, 2, 4, 2), phrase(2, 5, true, 2, 1, 8),
-                 phrase(4, 5, true, 1, 0, 5), phrase(3, 5, true, 2, 2, 9)}};
-    // Breakbeat: a busy snare, bright square arpeggio, supersaw lead.
-    plans[5] = {"track_05", 57, withLevels(style(4, 4, 4, 2, 4, 33, 1), 1.1f, 0.65f, 1.2f, 0.9f, 2.0f, 1.4f),
-                {phrase(3, 4, false, 2, 3, 0), phrase(0, 5, true, 2, 2, 1), phrase(7, 5, true, 2, 4, 3),
-                 phrase(1, 3, true, 1, 1, 0), phrase(6, 5, true, 2, 0, 7), phrase(5, 5, true, 1, 3, 2),
-                 phrase(3, 6, true, 2, 2, 5), phrase(0, 6, true, 1, 4, 6)}};
-    // Driving: hard kit, sixteenth acid bass, the lead an octave up.
-    plans[6] = {"track_06", 64, withLevels(style(5, 5, 5, 2, 5, 38, 1), 1.1f, 1.8f, 1.1f, 1.3f, 0.3f, 1.2f),
-                {phrase(1, 5, false, 2, 1, 0), phrase(3, 5, true, 2, 0, 9), phrase(4, 6, true, 2, 2, 4),
-                 phrase(0, 3, true, 1, 3, 8), phrase(7, 5, true, 2, 4, 0), phrase(6, 6, true, 2, 1, 2),
-                 phrase(3, 6, true, 1, 0, 7), phrase(5, 6, true, 2, 3, 3)}};
+    // House at 120: four on the floor, pulse arpeggio, the classic saw lead.
+    plans[1] = {"track_01", 120.0, 8, 57,
+                withLevels(style(0, 0, 0, 0, 0, 33, 2), 1.0f, 1.3f, 0.7f, 1.2f, 0.9f, 1.0f),
+                {P{0, 1, false, 2, 0, 0, 0, kSwell, false}, P{3, 2, true, 2, 1, 2, 0, kFill, true},
+                 P{1, 3, true, 2, 1, 3, 0, kRiser, false}, P{5, 2, true, 2, 2, 2, 4, kSwell, true},
+                 P{2, 3, true, 1, 3, 0, 0, kDrop, false}, P{0, 3, true, 2, 2, 4, 0, kNone, true}}};
+    // Half time at 136: a deep kit, an organ bass, a mallet arpeggio and a breathy lead.
+    plans[2] = {"track_02", 136.0, 8, 52,
+                withLevels(style(1, 2, 1, 1, 2, 35, 2), 1.0f, 0.8f, 0.6f, 1.4f, 1.2f, 1.1f),
+                {P{1, 2, false, 2, 1, 0, 0, kFill, false}, P{4, 3, true, 2, 3, 5, 0, kSwell, true},
+                 P{0, 3, true, 2, 0, 1, 0, kRiser, false}, P{3, 4, true, 1, 2, 5, 0, kDrop, true},
+                 P{6, 2, true, 2, 4, 0, 4, kRiser, false}, P{1, 4, true, 2, 3, 6, 0, kFill, true},
+                 P{4, 4, true, 1, 2, 1, 0, kNone, false}}};
+    // Drum and bass at 174: breaks kit, rolling reese, square arpeggio, the electric-piano bell.
+    plans[3] = {"track_03", 174.0, 8, 57,
+                withLevels(style(2, 4, 2, 2, 1, 33, 2), 1.0f, 0.9f, 1.5f, 0.9f, 1.6f, 1.6f),
+                {P{3, 3, false, 2, 2, 0, 0, kRiser, false}, P{0, 4, true, 2, 0, 7, 0, kFill, true},
+                 P{5, 4, true, 2, 1, 3, 0, kSwell, false}, P{3, 5, true, 1, 3, 7, 0, kFill, true},
+                 P{2, 3, true, 2, 4, 8, 4, kRiser, false}, P{6, 5, true, 2, 2, 8, 0, kDrop, true},
+                 P{0, 4, true, 2, 0, 3, 0, kSwell, false}, P{7, 5, true, 1, 1, 9, 0, kNone, true}}};
+    // Endless: 120 s of eight phrases, each track opening on full drums, one breakdown each.
+    // Afro tech at 128: dry electro kit, acid bass, congas, a chip square lead.
+    plans[4] = {"track_04", 128.0, 8, 52,
+                withLevels(style(3, 3, 3, 1, 3, 31, 2), 1.1f, 0.7f, 0.8f, 1.0f, 0.9f, 0.9f),
+                {P{0, 4, true, 2, 0, 1, 0, kFill, true}, P{1, 4, true, 2, 1, 4, 0, kSwell, false},
+                 P{3, 5, true, 2, 2, 6, 0, kDrop, true}, P{5, 3, true, 1, 3, 0, 4, kRiser, false},
+                 P{6, 5, true, 2, 4, 2, 0, kFill, true}, P{2, 4, true, 2, 1, 8, 0, kSwell, false},
+                 P{4, 5, true, 1, 0, 5, 0, kFill, true}, P{3, 4, false, 2, 2, 9, 0, kNone, false}}};
+    // Clave breaks at 144 (nine bars a phrase): woodblocks, punchy bass, supersaw lead.
+    plans[5] = {"track_05", 144.0, 9, 57,
+                withLevels(style(4, 1, 4, 2, 4, 33, 1), 1.1f, 1.5f, 1.5f, 0.9f, 1.6f, 1.3f),
+                {P{3, 6, true, 2, 3, 4, 0, kSwell, true}, P{0, 5, true, 2, 2, 1, 0, kFill, false},
+                 P{7, 5, true, 2, 4, 3, 0, kDrop, true}, P{1, 4, true, 1, 1, 0, 4, kRiser, false},
+                 P{6, 6, true, 2, 0, 7, 0, kDrop, true}, P{5, 5, true, 1, 3, 2, 0, kFill, false},
+                 P{3, 6, true, 2, 2, 5, 0, kSwell, true}, P{0, 5, false, 1, 4, 6, 0, kNone, false}}};
+    // Hard four at 160 (ten bars a phrase): distorted kit, sixteenth acid bass, a screaming lead.
+    plans[6] = {"track_06", 160.0, 10, 64,
+                withLevels(style(5, 5, 5, 2, 5, 38, 1), 1.1f, 1.9f, 0.85f, 1.3f, 1.0f, 1.2f),
+                {P{1, 6, true, 2, 1, 6, 0, kFill, true}, P{3, 5, true, 2, 0, 9, 0, kRiser, false},
+                 P{4, 6, true, 2, 2, 4, 0, kSwell, true}, P{0, 5, true, 1, 3, 8, 2, kDrop, false},
+                 P{7, 6, true, 2, 4, 0, 0, kFill, true}, P{6, 6, true, 2, 1, 2, 0, kRiser, false},
+                 P{3, 6, true, 1, 0, 7, 0, kSwell, true}, P{5, 5, false, 2, 3, 3, 0, kNone, false}}};
     return plans;
 }
 
@@ -401,18 +539,21 @@ const std::vector<TrackPlan>& musicTrackPlans() {
     return plans;
 }
 
-int trackBars(const TrackPlan& plan) { return int(plan.phrases.size()) * kBarsPerPhrase; }
+int trackBars(const TrackPlan& plan) { return int(plan.phrases.size()) * plan.barsPerPhrase; }
+
+double secondsPerBeat(double beatsPerMinute) { return 60.0 / beatsPerMinute; }
 
 MusicScore composeTrack(const TrackPlan& plan) {
     MusicScore score;
     score.bars = trackBars(plan);
+    score.beatsPerMinute = plan.beatsPerMinute;
     const int phraseCount = int(plan.phrases.size());
     for (int index = 0; index < phraseCount; ++index) {
         PhraseSlot slot;
         slot.plan = &plan;
         slot.phrase = &plan.phrases[std::size_t(index)];
         slot.next = &plan.phrases[std::size_t((index + 1) % phraseCount)];
-        slot.firstBar = index * kBarsPerPhrase;
+        slot.firstBar = index * plan.barsPerPhrase;
         writePhrase(score, slot);
     }
     return score;

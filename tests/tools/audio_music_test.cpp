@@ -49,12 +49,19 @@ MusicScore repeated(const MusicScore& score) {
 }
 
 TEST(MusicMix, LoopsAreWholeBarsAndAnEndlessTrackIsExactly120Seconds) {
-    EXPECT_EQ(musicLoopSamples(64), 5292000u);
-    EXPECT_EQ(musicLoopSamples(8), 661500u); // one 15-second phrase
-    EXPECT_EQ(musicLoopSamples(2), 165375u);
+    // Eight phrases of 15 s at 16 x (bars per phrase) beats a minute.
+    EXPECT_EQ(musicLoopSamples(64, 128.0), 5292000u);
+    EXPECT_EQ(musicLoopSamples(72, 144.0), 5292000u);
+    EXPECT_EQ(musicLoopSamples(80, 160.0), 5292000u);
+    EXPECT_EQ(musicLoopSamples(8, 128.0), 661500u); // one 15-second phrase
+    EXPECT_EQ(musicLoopSamples(2, 128.0), 165375u);
+    EXPECT_EQ(musicLoopSamples(2, 120.0), 176400u);
     const StereoBuffer loop = mixMusic(shortScore());
     EXPECT_EQ(loop.left.size(), 165375u);
     EXPECT_EQ(loop.right.size(), 165375u);
+    MusicScore faster = shortScore();
+    faster.beatsPerMinute = 160.0;
+    EXPECT_EQ(mixMusic(faster).left.size(), 132300u); // 2 bars of 1.5 s
 }
 
 TEST(MusicMix, TheFoldedLoopEqualsThePassAfterItWhenPlayedTwice) {

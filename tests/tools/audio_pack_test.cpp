@@ -3,6 +3,7 @@
 #include "tools/audio_measure.h"
 #include "tools/audio_music.h"
 #include "tools/audio_pack.h"
+#include "tools/audio_score.h"
 
 #include "audio_test_support.h"
 #include "support/openal_test_context.h"
@@ -114,14 +115,13 @@ TEST(AudioPack, MusicLoopsAreWholeBarsOfMatchedLoudnessUnderMinusOneDb) {
         EXPECT_EQ(music.channels, 2);
         EXPECT_EQ(music.sampleRate, 44100);
         const std::size_t frames = music.left.size();
+        const TrackPlan& plan = musicTrackPlans()[std::size_t(track)];
+        EXPECT_EQ(frames, musicLoopSamples(trackBars(plan), plan.beatsPerMinute)); // whole bars
         if (track >= 4) {
             EXPECT_EQ(frames, 5292000u); // Endless: exactly 120 s
-        } else {
-            EXPECT_EQ(frames % musicLoopSamples(2), 0u); // whole bars
-            if (track >= 1) {
-                EXPECT_GE(frames, 60u * 44100u);
-                EXPECT_LE(frames, 120u * 44100u);
-            }
+        } else if (track >= 1) {
+            EXPECT_GE(frames, 60u * 44100u);
+            EXPECT_LE(frames, 120u * 44100u);
         }
         const SignalLevels levels = measureStereoLevels(music.left, music.right);
         EXPECT_LT(decibels(levels.peak), -1.0f);

@@ -1,10 +1,13 @@
 // Tests of the composed music: track lengths, notes in key with the pitched cues, the bass floor,
-// and intensity that rises from track to track and within every Endless track.
+// intensity that rises from track to track and within every Endless track, phrases that end in
+// different ways and breakdowns that drop the kick.
 #include "tools/audio_score.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,34 +15,40 @@ namespace {
 
 bool isPercussion(Instrument instrument) {
     return instrument == Instrument::Kick || instrument == Instrument::Snare || instrument == Instrument::Clap ||
-           instrument == Instrument::ClosedHat || instrument == Instrument::OpenHat ||
-           instrument == Instrument::Shaker || instrument == Instrument::Crash;
+           instrument == Instrument::Tom || instrument == Instrument::Perc || instrument == Instrument::ClosedHat ||
+           instrument == Instrument::OpenHat || instrument == Instrument::Shaker || instrument == Instrument::Crash;
 }
 
-// Drum and bass hits per bar between two bars: a plain measure of how hard the music drives.
-double drivePerBar(const MusicScore& score, int firstBar, int endBar) {
+// Drum and bass hits per second between two bars: a plain measure of how hard the music drives.
+double drivePerSecond(const MusicScore& score, int firstBar, int endBar) {
     int hits = 0;
     for (const NoteEvent& event : score.events) {
         const int bar = int(event.beat / kBeatsPerBar);
         const bool drives = isPercussion(event.instrument) || event.instrument == Instrument::Bass;
         hits += drives && bar >= firstBar && bar < endBar;
     }
-    return double(hits) / double(endBar - firstBar);
+    return double(hits) / (double((endBar - firstBar) * kBeatsPerBar) * secondsPerBeat(score.beatsPerMinute));
 }
 
-TEST(MusicScore, SevenTracksOfWholePhrasesWithEndlessTracksOf64Bars) {
+double trackSeconds(const TrackPlan& plan) {
+    return double(trackBars(plan) * kBeatsPerBar) * secondsPerBeat(plan.beatsPerMinute);
+}
+
+TEST(MusicScore, SevenTracksOfWholePhrasesWithEndlessTracksOf120SecondsInPhrasesOf15) {
     const std::vector<TrackPlan>& plans = musicTrackPlans();
     ASSERT_EQ(plans.size(), 7u);
     for (std::size_t i = 0; i < plans.size(); ++i) {
         SCOPED_TRACE(plans[i].fileName);
         EXPECT_EQ(plans[i].fileName, "track_0" + std::to_string(i));
         const int bars = trackBars(plans[i]);
-        EXPECT_EQ(bars % kBarsPerPhrase, 0);
+        EXPECT_EQ(bars, int(plans[i].phrases.size()) * plans[i].barsPerPhrase);
         if (i >= 4) {
-            EXPECT_EQ(bars, 64); // 120 s
+            EXPECT_DOUBLE_EQ(trackSeconds(plans[i]), 120.0);
+            EXPECT_DOUBLE_EQ(plans[i].barsPerPhrase * kBeatsPerBar * secondsPerBeat(plans[i].beatsPerMinute),
+                             kEndlessPhraseSeconds);
         } else if (i >= 1) {
-            EXPECT_GE(bars, 32); // 60 to 120 s
-            EXPECT_LE(bars, 64);
+            EXPECT_GE(trackSeconds(plans[i]), 60.0);
+            EXPECT_LE(trackSeconds(plans[i]), 120.0);
         }
         const MusicScore score = composeTrack(plans[i]);
         EXPECT_EQ(score.bars, bars);
@@ -50,7 +59,9 @@ TEST(MusicScore, SevenTracksOfWholePhrasesWithEndlessTracksOf64Bars) {
     }
 }
 
-bool isPitched(Instrument instrument) { return !isPercussion(instrument) && instrument != Instrument::Riser; }
+bool isPitched(Instrument instrument) {
+    return !isPercussion(instrument) && instrument != Instrument::Riser && instrument != Instrument::Swell;
+}
 
 // Natural minor, in semitones above the tonic: every note a track plays lies in it.
 bool inNaturalMinor(int note, int tonic) {
@@ -116,7 +127,7 @@ TEST(MusicScore, NoNoteSoundsUnderE1EvenWhereATrackAsksForALowerBass) {
 TEST(MusicScore, TheMenuTrackIsCalmAndEveryTrackHasAMelody) {
     const std::vector<TrackPlan>& plans = musicTrackPlans();
     const MusicScore menu = composeTrack(plans[0]);
-    EXPECT_LT(drivePerBar(menu, 0, menu.bars), 10.0);
+    EXPECT_LT(drivePerSecond(menu, 0, menu.bars), 5.0);
     for (const TrackPlan& plan : plans) {
         int leadNotes = 0;
         for (const NoteEvent& event : composeTrack(plan).events) {
@@ -131,15 +142,81 @@ TEST(MusicScore, IntensityRisesAcrossWavesAndEndlessTracksAndWithinEachEndlessTr
     double previous = 0.0;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const MusicScore score = composeTrack(plans[i]);
-        const double drive = drivePerBar(score, 0, score.bars);
+        const double drive = drivePerSecond(score, 0, score.bars);
         if (i == 1 || i == 4) {
             previous = 0.0; // each mode's tracks rise on their own
         }
         EXPECT_GT(drive, previous) << plans[i].fileName;
         previous = drive;
         if (i >= 4) {
-            EXPECT_GT(drivePerBar(score, 32, 64), drivePerBar(score, 0, 32)) << plans[i].fileName;
+            const int half = score.bars / 2;
+            EXPECT_GT(drivePerSecond(score, half, score.bars), drivePerSecond(score, 0, half)) << plans[i].fileName;
         }
+    }
+}
+
+// What ends each phrase of the score: figures found in the notes around the phrase's last beat.
+std::map<std::string, int> phraseEndings(const TrackPlan& plan, const MusicScore& score) {
+    std::map<std::string, int> counts;
+    const double phraseBeats = plan.barsPerPhrase * kBeatsPerBar;
+    const double trackBeats = score.bars * kBeatsPerBar;
+    for (std::size_t phrase = 0; phrase < plan.phrases.size(); ++phrase) {
+        const double end = double(phrase + 1) * phraseBeats;
+        bool riser = false;
+        bool swell = false;
+        bool crash = false;
+        int fillHits = 0;
+        int lastBeatsOnsets = 0;
+        for (const NoteEvent& event : score.events) {
+            const double stop = event.beat + event.beats;
+            riser = riser || (event.instrument == Instrument::Riser && stop == end);
+            swell = swell || (event.instrument == Instrument::Swell && stop == end);
+            crash = crash || (event.instrument == Instrument::Crash && event.beat == std::fmod(end, trackBeats));
+            const bool inLastTwoBeats = event.beat >= end - 2.0 && event.beat < end;
+            lastBeatsOnsets += inLastTwoBeats;
+            fillHits += inLastTwoBeats && (event.instrument == Instrument::Snare || event.instrument == Instrument::Tom);
+        }
+        counts["riser"] += riser;
+        counts["swell"] += swell;
+        counts["crash"] += crash;
+        counts["fill"] += fillHits >= 5;
+        counts["drop"] += lastBeatsOnsets == 0;
+    }
+    return counts;
+}
+
+TEST(MusicScore, NoOneFigureEndsMoreThanHalfOfAGameplayTracksPhrases) {
+    const std::vector<TrackPlan>& plans = musicTrackPlans();
+    for (std::size_t track = 1; track < plans.size(); ++track) {
+        SCOPED_TRACE(plans[track].fileName);
+        const std::map<std::string, int> endings = phraseEndings(plans[track], composeTrack(plans[track]));
+        int kinds = 0;
+        for (const auto& [figure, count] : endings) {
+            EXPECT_LE(2 * count, int(plans[track].phrases.size())) << figure;
+            kinds += count > 0;
+        }
+        EXPECT_GE(kinds, 4);
+    }
+}
+
+TEST(MusicScore, EveryGameplayTrackBreaksDownForTwoBarsOrMoreWithoutAKick) {
+    const std::vector<TrackPlan>& plans = musicTrackPlans();
+    for (std::size_t track = 1; track < plans.size(); ++track) {
+        const MusicScore score = composeTrack(plans[track]);
+        std::vector<bool> kicked(std::size_t(score.bars), false);
+        for (const NoteEvent& event : score.events) {
+            if (event.instrument == Instrument::Kick) {
+                kicked[std::size_t(event.beat / kBeatsPerBar)] = true;
+            }
+        }
+        int longest = 0;
+        int run = 0;
+        for (int bar = 0; bar < 2 * score.bars; ++bar) { // twice round: a run may cross the loop
+            run = kicked[std::size_t(bar % score.bars)] ? 0 : run + 1;
+            longest = std::max(longest, std::min(run, score.bars));
+        }
+        EXPECT_GE(longest, 2) << plans[track].fileName;
+        EXPECT_LT(longest, score.bars / 2) << plans[track].fileName; // a breakdown, not a kickless track
     }
 }
 
