@@ -70,12 +70,27 @@ private:
     std::vector<double> magnitude_;
 };
 
-std::vector<double> logMagnitude(const std::vector<double>& magnitude) {
+double logOf(double magnitude, LogScale scale) {
+    switch (scale) {
+    case LogScale::LogOnePlusThousand: return std::log1p(1000.0 * magnitude);
+    case LogScale::Decibels: return 20.0 * std::log10(magnitude + 1e-5);
+    default: return std::log1p(magnitude);
+    }
+}
+
+std::vector<double> logMagnitude(const std::vector<double>& magnitude, LogScale scale) {
     std::vector<double> logs(magnitude.size());
     for (std::size_t bin = 0; bin < magnitude.size(); ++bin) {
-        logs[bin] = std::log1p(magnitude[bin]);
+        logs[bin] = logOf(magnitude[bin], scale);
     }
     return logs;
+}
+
+// First sample of frame `frame`: frames stand `hop` apart from the span's start.
+std::size_t frameStart(SampleSpan span, double hop, std::size_t frame, FrameAlignment alignment) {
+    const double lead = alignment == FrameAlignment::CentredOnStep ? double(kAnalysisFrame) / 2.0 : 0.0;
+    const long long offset = std::llround(double(frame) * hop - lead);
+    return span.first + std::size_t(std::max(offset, 0LL));
 }
 
 double positiveRise(const std::vector<double>& before, const std::vector<double>& after) {
@@ -160,16 +175,16 @@ SampleSpan lastSeconds(const AudioBuffer& samples, double seconds) {
     return {samples.size() - count, samples.size()};
 }
 
-std::vector<double> spectralFlux(const AudioBuffer& mono, SampleSpan span, double hop) {
+std::vector<double> spectralFlux(const AudioBuffer& mono, SampleSpan span, double hop, OnsetReading reading) {
     Spectrum spectrum;
     std::vector<double> flux;
     std::vector<double> previous;
     for (std::size_t frame = 0;; ++frame) {
-        const std::size_t start = span.first + std::size_t(std::llround(double(frame) * hop));
+        const std::size_t start = frameStart(span, hop, frame, reading.alignment);
         if (start + kAnalysisFrame > span.end) {
             break;
         }
-        std::vector<double> current = logMagnitude(spectrum.magnitudeAt(mono, start));
+        std::vector<double> current = logMagnitude(spectrum.magnitudeAt(mono, start), reading.scale);
         if (!previous.empty()) {
             flux.push_back(positiveRise(previous, current));
         }
@@ -178,12 +193,12 @@ std::vector<double> spectralFlux(const AudioBuffer& mono, SampleSpan span, doubl
     return flux;
 }
 
-std::vector<double> foldedOnsetPattern(const AudioBuffer& mono, double beatsPerMinute) {
+std::vector<double> foldedOnsetPattern(const AudioBuffer& mono, double beatsPerMinute, OnsetReading reading) {
     const double sixteenthSamples = double(kAudioSampleRate) * 60.0 / beatsPerMinute / 4.0;
-    const std::vector<double> flux = spectralFlux(mono, wholeSpan(mono), sixteenthSamples);
+    const std::vector<double> flux = spectralFlux(mono, wholeSpan(mono), sixteenthSamples, reading);
     std::vector<double> sums(kStepsPerBarOfAnalysis, 0.0);
     std::vector<int> counts(kStepsPerBarOfAnalysis, 0);
-    // Flux value i rises into the frame that starts on step i + 1.
+    // Flux value i rises into the frame on step i + 1.
     for (std::size_t i = 0; i < flux.size(); ++i) {
         sums[(i + 1) % kStepsPerBarOfAnalysis] += flux[i];
         ++counts[(i + 1) % kStepsPerBarOfAnalysis];

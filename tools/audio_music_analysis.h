@@ -25,13 +25,32 @@ SampleSpan wholeSpan(const AudioBuffer& samples);
 SampleSpan firstSeconds(const AudioBuffer& samples, double seconds);
 SampleSpan lastSeconds(const AudioBuffer& samples, double seconds);
 
-// Positive spectral flux of the log-magnitude spectrum, log(1 + |X|): for frames starting `hop`
-// samples apart (a fractional hop is rounded per frame), the mean rise over the bins from each
-// frame to the next. One value per frame after the first.
-std::vector<double> spectralFlux(const AudioBuffer& mono, SampleSpan span, double hop);
-// The flux with a frame starting on every sixteenth note of the tempo, averaged per sixteenth of
-// the bar over the whole track: sixteen values, the onsets heard on each step of the groove.
-std::vector<double> foldedOnsetPattern(const AudioBuffer& mono, double beatsPerMinute);
+// Where a spectral frame sits against the time it stands for.
+enum class FrameAlignment {
+    StartsOnStep,  // the frame begins there
+    CentredOnStep, // the frame's middle is there (the first frame starts at the buffer's start)
+};
+
+// Which logarithm of the magnitude the flux rises on.
+enum class LogScale {
+    LogOnePlus,         // log(1 + |X|)
+    LogOnePlusThousand, // log(1 + 1000 |X|): quiet bins weigh more
+    Decibels,           // 20 log10(|X| + 1e-5)
+};
+
+// One reading of the onset measure; the default is the one the density measure uses.
+struct OnsetReading {
+    FrameAlignment alignment = FrameAlignment::StartsOnStep;
+    LogScale scale = LogScale::LogOnePlus;
+};
+
+// Positive spectral flux of the log-magnitude spectrum: for frames `hop` samples apart (a
+// fractional hop is rounded per frame), the mean rise over the bins from each frame to the next.
+// One value per frame after the first.
+std::vector<double> spectralFlux(const AudioBuffer& mono, SampleSpan span, double hop, OnsetReading reading = {});
+// The flux with a frame on every sixteenth note of the tempo, averaged per sixteenth of the bar
+// over the whole track: sixteen values, the onsets heard on each step of the groove.
+std::vector<double> foldedOnsetPattern(const AudioBuffer& mono, double beatsPerMinute, OnsetReading reading = {});
 // Pearson correlation of two patterns of the same length; 0 when either is flat.
 double patternCorrelation(const std::vector<double>& a, const std::vector<double>& b);
 // Mean flux with frames every kDensityHop samples: how many and how strong the onsets are.

@@ -76,10 +76,10 @@ const Groove kGrooves[] = {
     {"X......o..X.....", "........X.......", Instrument::Snare, "........x.......", Instrument::Clap,
      "x.xox.x.x.xox.xo", ".............X..", "o.x.o.x.o.x.o.x.", "...o......o.....", 0, "R-------..R.O-F-",
      "x..x..x.x..x..x.", "xxxxxxxx", Instrument::Snare},
-    // Drum and bass: a broken kick, snares on two and four with the break's syncopations between,
-    // a ridden hat.
-    {"X.x.......XX....", "....X..x.x..X..x", Instrument::Snare, ".o.............o", Instrument::Clap,
-     "x.xox.x.x.xox.x.", "", "oxoxoxoxoxoxoxox", "", 0, "R-------R---O-F-", "xxxxxxxxxxxxxxxx", "xxx.xxxx",
+    // Drum and bass: a two-step kick on one and the and of three, snares on two and four with
+    // ghosts between, hats and arpeggio on the off sixteenths so the break skips against the beat.
+    {"X.........X..o..", "....X..o.o..X..o", Instrument::Snare, ".o.............o", Instrument::Clap,
+     ".xox.x.x.xox.x.x", "", "oxoxoxoxoxoxoxox", "", 0, "R-----R--R--O-F-", "x..x...x.x...x.x", "xxx.xxxx",
      Instrument::Snare},
     // Afro tech: four on the floor under claps on the dembow's off-beats, congas in three-three-two.
     {"X...X...X...X...", "...X..X....X..X.", Instrument::Clap, ".......o.......o", Instrument::Snare,
@@ -89,9 +89,10 @@ const Groove kGrooves[] = {
     {"X.....x...X..o..", "X..X..X...X.X...", Instrument::Snare, ".......o.......o", Instrument::Clap,
      "x.x.x.x.x.x.x.x.", "..............X.", "oxoxoxoxoxoxoxox", ".x...x.x.x...x..", 2, "R..R..O...R.F...",
      "xx.xx.x.xx.xx.x.", "x.xxx.xx", Instrument::Tom},
-    // Hard four: kick and clap on every beat, galloping open hats, a sixteenth acid bass.
+    // Hard four: kick and clap on every beat, closed hats ticking on the off sixteenths under
+    // galloping open hats, a sixteenth acid bass.
     {"X...X...X...X...", "X...X...X...X...", Instrument::Clap, ".......x.......x", Instrument::Snare,
-     "xoxoxoxoxoxoxoxo", "...X...X...X...X", "xxxxxxxxxxxxxxxx", "", 0, "RrOrRrFrRrOrRrTr",
+     "oxoxoxoxoxoxoxox", "...X...X...X...X", "xxxxxxxxxxxxxxxx", "", 0, "RrOrRrFrRrOrRrTr",
      "xxxxxxxxxxxxxxxx", "xxxxxxxx", Instrument::Snare},
     // Calm: no drums, a held bass, every step open to the arpeggio.
     {"", "", Instrument::Clap, "", Instrument::Snare, "", "", "", "", 0, "", "xxxxxxxxxxxxxxxx", "",
@@ -502,7 +503,7 @@ std::vector<TrackPlan> buildPlans() {
                  P{4, 4, true, 1, 2, 1, 0, kNone, false}}};
     // Drum and bass at 174: breaks kit, rolling reese, square arpeggio, the electric-piano bell.
     plans[3] = {"track_03", 174.0, 8, 57,
-                withLevels(style(2, 4, 2, 2, 1, 33, 2), 1.0f, 0.9f, 1.5f, 0.9f, 1.6f, 1.6f),
+                withLevels(style(2, 4, 2, 2, 1, 33, 1), 1.0f, 0.9f, 1.5f, 0.9f, 1.6f, 1.6f),
                 {P{3, 3, false, 2, 2, 0, 0, kRiser, false}, P{0, 4, true, 2, 0, 7, 0, kFill, true},
                  P{5, 4, true, 2, 1, 3, 0, kSwell, false}, P{3, 5, true, 1, 3, 7, 0, kFill, true},
                  P{2, 3, true, 2, 4, 8, 4, kRiser, false}, P{6, 5, true, 2, 2, 8, 0, kDrop, true},

@@ -38,17 +38,24 @@ AudioBuffer clicks(const std::vector<int>& steps, int bars) {
 }
 
 TEST(MusicAnalysis, TheFoldedPatternPeaksOnTheStepsThatHoldOnsets) {
-    const std::vector<double> pattern = foldedOnsetPattern(clicks({0, 6, 12}, 8), 120.0);
-    ASSERT_EQ(pattern.size(), 16u);
-    for (int step = 0; step < 16; ++step) {
-        const bool onset = step == 0 || step == 6 || step == 12;
-        if (onset) {
-            EXPECT_GT(pattern[std::size_t(step)], 10.0 * pattern[1]) << step;
-        } else {
-            EXPECT_LT(pattern[std::size_t(step)], 0.1 * pattern[6]) << step;
+    // Every reading: frames from or centred on the step, each logarithm of the magnitude.
+    for (const FrameAlignment alignment : {FrameAlignment::StartsOnStep, FrameAlignment::CentredOnStep}) {
+        for (const LogScale scale : {LogScale::LogOnePlus, LogScale::LogOnePlusThousand, LogScale::Decibels}) {
+            SCOPED_TRACE(int(alignment) * 10 + int(scale));
+            const std::vector<double> pattern = foldedOnsetPattern(clicks({0, 6, 12}, 8), 120.0, {alignment, scale});
+            ASSERT_EQ(pattern.size(), 16u);
+            for (int step = 0; step < 16; ++step) {
+                const bool onset = step == 0 || step == 6 || step == 12;
+                if (onset) {
+                    EXPECT_GT(pattern[std::size_t(step)], 10.0 * pattern[1]) << step;
+                } else {
+                    EXPECT_LT(pattern[std::size_t(step)], 0.1 * pattern[6]) << step;
+                }
+            }
         }
     }
     // Read at the wrong tempo the clicks smear over the bar.
+    const std::vector<double> pattern = foldedOnsetPattern(clicks({0, 6, 12}, 8), 120.0);
     const std::vector<double> smeared = foldedOnsetPattern(clicks({0, 6, 12}, 8), 126.0);
     EXPECT_GT(patternCorrelation(pattern, foldedOnsetPattern(clicks({0, 6, 12}, 8), 120.0)), 0.999);
     EXPECT_LT(patternCorrelation(pattern, smeared), 0.7);

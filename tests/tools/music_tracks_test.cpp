@@ -91,15 +91,34 @@ TEST(MusicTracks, GameplayTracksPlayAtTemposOfTheirOwnInWholeBars) {
     EXPECT_GE(tempos.size(), 3u);
 }
 
+// Reasonable readings of the onset measure: grooves must stay apart under each, not just one.
+// The dB reading lifts the quiet bins (hats, the top of every hit); centred frames catch a hit
+// in the frame of its own step rather than from the frame's edge.
+struct NamedReading {
+    const char* name;
+    OnsetReading reading;
+};
+const NamedReading kGrooveReadings[] = {
+    {"frames from each step, log(1 + |X|)", {FrameAlignment::StartsOnStep, LogScale::LogOnePlus}},
+    {"frames centred on each step, log(1 + |X|)", {FrameAlignment::CentredOnStep, LogScale::LogOnePlus}},
+    {"frames centred on each step, log(1 + 1000 |X|)", {FrameAlignment::CentredOnStep, LogScale::LogOnePlusThousand}},
+    {"frames from each step, dB", {FrameAlignment::StartsOnStep, LogScale::Decibels}},
+    {"frames centred on each step, dB", {FrameAlignment::CentredOnStep, LogScale::Decibels}},
+};
+
 TEST(MusicTracks, EveryPairOfGameplayTracksGroovesApart) {
-    std::vector<std::vector<double>> patterns(kTrackCount);
-    for (int track = kFirstGameplayTrack; track < kTrackCount; ++track) {
-        patterns[std::size_t(track)] = foldedOnsetPattern(monoTrack(track), planOf(track).beatsPerMinute);
-    }
-    for (int a = kFirstGameplayTrack; a < kTrackCount; ++a) {
-        for (int b = a + 1; b < kTrackCount; ++b) {
-            EXPECT_LE(patternCorrelation(patterns[std::size_t(a)], patterns[std::size_t(b)]), 0.85)
-                << planOf(a).fileName << " and " << planOf(b).fileName;
+    for (const NamedReading& reading : kGrooveReadings) {
+        SCOPED_TRACE(reading.name);
+        std::vector<std::vector<double>> patterns(kTrackCount);
+        for (int track = kFirstGameplayTrack; track < kTrackCount; ++track) {
+            patterns[std::size_t(track)] =
+                foldedOnsetPattern(monoTrack(track), planOf(track).beatsPerMinute, reading.reading);
+        }
+        for (int a = kFirstGameplayTrack; a < kTrackCount; ++a) {
+            for (int b = a + 1; b < kTrackCount; ++b) {
+                EXPECT_LE(patternCorrelation(patterns[std::size_t(a)], patterns[std::size_t(b)]), 0.85)
+                    << planOf(a).fileName << " and " << planOf(b).fileName;
+            }
         }
     }
 }
