@@ -7,6 +7,7 @@
 #include "game/run_stats.h"
 #include "support/gl_context.h"
 #include "support/openal_test_context.h"
+#include "support/sprite_sheets_guard.h"
 
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ public:
 };
 
 // A hidden 1280 x 720 window with the generated gfx pack loaded as the game loads it: the three
-// sheets, their regions and white areas, the UI fonts, and the menus' background scene.
+// sheets, their regions and white areas, the UI fonts, and the menus' background scene. The sheets
+// and regions are put back as they were when it goes.
 class GameScreen {
 public:
     GameScreen();
@@ -60,6 +62,7 @@ public:
     // Pixels of a rectangle of the drawn frame that are near white: text.
     int whitePixels(int x, int y, int w, int h) const;
 
+    SpriteSheetsGuard sheets;
     GlTestContext gl{1280, 720};
     Renderer renderer{6000};
     bool loaded = false;

@@ -22,6 +22,7 @@
 #include "game/waves_mode.h"
 #include "game_test_support.h"
 #include "support/gl_context.h"
+#include "support/sprite_sheets_guard.h"
 #include "text/ui_text.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,7 @@ protected:
         game->hints.update(kStep);
     }
 
+    SpriteSheetsGuard sheets;
     GlTestContext gl{1280, 720};
     Renderer renderer{6000};
 };
