@@ -56,9 +56,29 @@ void PrintTo(const StopSignalCase& c, std::ostream* out) { *out << c.name; }
 
 const StopSignalCase kStopSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
 
+// The process's own actions for both stop signals, back once the test is over: a handler left
+// behind would catch a later test's signal (a one-shot handler is only reset for the signal that came).
+class StopSignalActionsGuard {
+public:
+    StopSignalActionsGuard() {
+        sigaction(SIGINT, nullptr, &interrupt);
+        sigaction(SIGTERM, nullptr, &terminate);
+    }
+    ~StopSignalActionsGuard() {
+        sigaction(SIGINT, &interrupt, nullptr);
+        sigaction(SIGTERM, &terminate, nullptr);
+    }
+    StopSignalActionsGuard(const StopSignalActionsGuard&) = delete;
+    StopSignalActionsGuard& operator=(const StopSignalActionsGuard&) = delete;
+
+private:
+    struct sigaction interrupt {};
+    struct sigaction terminate {};
+};
+
 } // namespace
 
-// One run per process: the engine's libraries are started and stopped once, as in the game.
+// Each case starts and stops the engine's libraries once, as the game does.
 class StopSignalRun : public ::testing::TestWithParam<StopSignalCase> {};
 
 TEST_P(StopSignalRun, ACaughtSignalEndsTheRunLoopThroughTheOrderlyStop) {
@@ -66,6 +86,7 @@ TEST_P(StopSignalRun, ACaughtSignalEndsTheRunLoopThroughTheOrderlyStop) {
     ASSERT_FALSE(logPath.empty());
     AppConfig config;
     config.logFilePath = logPath;
+    StopSignalActionsGuard actions;
     SignalledApp app(config, GetParam().signal);
     gApp = &app;
     platformCatchStopSignals();
@@ -88,13 +109,12 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalRun, ::testing::ValuesIn(kStopSignal
                          [](const ::testing::TestParamInfo<StopSignalCase>& info) { return info.param.name; });
 
 TEST(StopSignal, CatchingAgainForgetsTheLastStop) {
+    StopSignalActionsGuard actions;
     platformCatchStopSignals();
     std::raise(SIGINT);
     EXPECT_EQ(platformStopSignal(), SIGINT);
     platformCatchStopSignals();
     EXPECT_EQ(platformStopSignal(), 0);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
 }
 
 TEST(StopSignalDeathTest, ASecondSignalOfTheSameKindKills) {
