@@ -165,6 +165,28 @@ TEST_F(GameHitsTest, TriangleBodyTouchesOnlyByItsTriangles) {
     EXPECT_TRUE(game->touchesPlayer(game->player, enemy));
 }
 
+// Against triangles the Player's body is the circle of half its width (11 units): a triangle whose
+// nearest edge lies just inside it touches, one just outside does not, on every side.
+TEST_F(GameHitsTest, TrianglesMeetThePlayersBodyAtHalfItsWidth) {
+    const Vec2 centre = game->player.position;
+    ASSERT_FLOAT_EQ(game->player.size.x, 22.0f);
+    TestEnemy* enemy = addEnemy(0, centre.x, centre.y);
+    enemy->triangleBody = true;
+    struct Case {
+        float edge;   // from the Player's centre to the triangle's nearest edge
+        bool touches;
+    };
+    const Vec2 sides[] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}};
+    for (const Case& c : {Case{10.5f, true}, Case{11.5f, false}}) {
+        for (const Vec2& out : sides) {
+            SCOPED_TRACE(testing::Message() << "edge " << c.edge << " toward " << out.x << ", " << out.y);
+            const Vec2 across{-out.y, out.x};
+            enemy->triangles = {Triangle{out * c.edge + across * 5.0f, out * c.edge - across * 5.0f,
+                                         out * (c.edge + 20.0f)}};
+            EXPECT_EQ(game->touchesPlayer(game->player, enemy), c.touches);
+        }
+    }
+}
 
 TEST_F(GameHitsTest, BeamShapeByCircleOrByTriangles) {
     Lightning beam(Color{0, 220, 220, 255}, false, 100.0f, 100.0f, 0.0f, 480.0f, 64.0f);
