@@ -56,8 +56,9 @@ void PrintTo(const StopSignalCase& c, std::ostream* out) { *out << c.name; }
 
 const StopSignalCase kStopSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
 
-// The process's own actions for both stop signals, back once the test is over: a handler left
-// behind would catch a later test's signal (a one-shot handler is only reset for the signal that came).
+// Once the test is over, no stop caught and the process's own actions for both stop signals: a
+// caught stop would end every later run loop at once, and a handler left behind would catch a later
+// test's signal (a one-shot handler is only reset for the signal that came).
 class StopSignalActionsGuard {
 public:
     StopSignalActionsGuard() {
@@ -65,6 +66,7 @@ public:
         sigaction(SIGTERM, nullptr, &terminate);
     }
     ~StopSignalActionsGuard() {
+        platformCatchStopSignals();   // forgets the stop caught
         sigaction(SIGINT, &interrupt, nullptr);
         sigaction(SIGTERM, &terminate, nullptr);
     }

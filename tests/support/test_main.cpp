@@ -1,11 +1,13 @@
 // Test entry point: every test gets its own temporary HOME and a silent audio backend, run whole in
 // one process or one test per process alike.
 #include "engine/input.h"
+#include "engine/platform.h"
 #include "engine/tavrik_app.h"
 #include "support/pack_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -49,14 +51,31 @@ private:
 };
 
 // A test that ends with an application or an input window still registered leaves the next test a
-// pointer to an object that is gone: it fails here, and the next test starts without one.
+// pointer to an object that is gone, and one that leaves a stop signal caught ends the next run loop
+// at once: it fails here, and the next test starts without the pointers.
 class EngineAtRest : public ::testing::EmptyTestEventListener {
 public:
     void OnTestEnd(const ::testing::TestInfo&) override {
         EXPECT_EQ(gApp, nullptr) << "the test left gApp set";
         EXPECT_EQ(gInputApp, nullptr) << "the test left an input window attached";
+        EXPECT_EQ(platformStopSignal(), 0) << "the test left a stop signal caught";
         gApp = nullptr;
         gInputApp = nullptr;
+        if (platformStopSignal() != 0) {
+            forgetStopSignal();
+        }
+    }
+
+private:
+    // Catching again forgets the stop; the signals' actions stay as they were.
+    static void forgetStopSignal() {
+        struct sigaction interrupt {};
+        struct sigaction terminate {};
+        sigaction(SIGINT, nullptr, &interrupt);
+        sigaction(SIGTERM, nullptr, &terminate);
+        platformCatchStopSignals();
+        sigaction(SIGINT, &interrupt, nullptr);
+        sigaction(SIGTERM, &terminate, nullptr);
     }
 };
 
