@@ -76,7 +76,9 @@ bool gameIsComplete() {
 
 void drawGame(Renderer& renderer) {
     if (gGame != nullptr) {
+        gShownGameMenuFrame = shownGameMenuFrame();
         gGame->draw(renderer);
+        gShownGameMenuFrame.reset();
     }
 }
 

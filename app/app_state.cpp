@@ -4,3 +4,4 @@
 AppState gAppState = Menus;
 float gElapsedTime = 0.0f;
 float gStateTime = 0.0f;
+std::optional<Rect> gShownGameMenuFrame;

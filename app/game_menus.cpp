@@ -3,6 +3,7 @@
 
 #include "app/app_flow.h"
 #include "app/app_state.h"
+#include "app/gloamrush_app.h"
 #include "app/leaderboards.h"
 #include "app/options_menu.h"
 #include "app/settings.h"
@@ -219,4 +220,16 @@ void onInGameMenuEntry(MenuStack* stack, ListMenu*, MenuEntry* entry) {
         setAppState(Menus);
     }
     playCue("menu_click");
+}
+
+std::optional<Rect> shownGameMenuFrame() {
+    // A menu left on the stack by a restart or an exit is not shown: it takes no room.
+    if (!isGameMenuStackShown()) {
+        return std::nullopt;
+    }
+    const Menu* top = gGameMenuStack != nullptr ? gGameMenuStack->top() : nullptr;
+    if (top == nullptr || !top->isVisible() || top->kind() == kMenuKindGamePlaceholder) {
+        return std::nullopt;
+    }
+    return top->frameRect().outer;
 }

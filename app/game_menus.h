@@ -6,6 +6,7 @@
 #include "game/game_mode_type.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,3 +60,6 @@ TextBlock* buildRivalPanel(const std::string& name, std::int64_t score);
 Color newBestBoxColour(float phase);
 // The handler of every in-game menu.
 void onInGameMenuEntry(MenuStack* stack, ListMenu* menu, MenuEntry* entry);
+// The frame of the in-game stack's top menu while the state shows that stack and the top is a
+// visible menu other than the game's placeholder; none otherwise.
+std::optional<Rect> shownGameMenuFrame();

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -33,6 +34,16 @@ constexpr float kMeterPictureScale = 1.5f;
 constexpr float kMeterPictureDrop = 62.4f;
 constexpr float kMeterCells = 7.0f;
 constexpr float kMeterCycle = 3.0f;
+// The controls page's pairs: inset from the content's sides, the label below the name.
+constexpr float kPairInset = 24.0f;
+constexpr float kPairTop = 40.0f;
+constexpr float kShootPairTop = 296.0f;
+constexpr float kPairLabelDrop = 24.0f;
+// Room for the bottom-left pair's texts, from its left edge to 16 units before the nearest line of
+// either picture in their rows: the mouse's leader and the controller's grip beside the name, the
+// controller's leader beside the label.
+constexpr float kShootNameRoom = 186.0f;
+constexpr float kShootLabelRoom = 176.0f;
 
 TextItem heading(StringId id, float size) {
     return makeTextItem(std::string(gArrowUpRight) + " " + getString(id), UiFontRegular, size, kPageWhite,
@@ -62,24 +73,22 @@ std::uint8_t alphaByte(float alpha) {
     return std::uint8_t(int(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
 }
 
-void drawControlPair(Renderer& renderer, const std::string& name, StringId label, const Color& colour, float x,
-                     float y) {
-    drawText(renderer, name.c_str(), kTextSize, UiFontRegular, colour, x, y);
-    drawText(renderer, getString(label).c_str(), kTextSize, UiFontThin, colour, x, y + 24.0f);
+// A control's name over its action's label, each at the largest size up to the page's that fits its room.
+void addControlPair(std::vector<ControlsPageText>& texts, const std::string& name, StringId label, Vec2 at,
+                    float nameRoom, float labelRoom) {
+    texts.push_back({name, UiFontRegular, sizeToFit(name.c_str(), UiFontRegular, kTextSize, nameRoom), at});
+    const std::string action = getString(label);
+    texts.push_back({action, UiFontThin, sizeToFit(action.c_str(), UiFontThin, kTextSize, labelRoom),
+                     {at.x, at.y + kPairLabelDrop}});
 }
 
 void drawControlsPage(Renderer& renderer, const Rect& inner, const Color& colour) {
     const bool controller = activeControlType() == ControlType::Controller;
     const TextureRegion& picture = controller ? gHelpControllerRegion : gHelpKeyboardRegion;
     renderer.addQuad(picture, colour, 0, inner.x, inner.y + 16.0f, kHelpPictureWidth, kHelpPictureHeight);
-
-    drawControlPair(renderer, moveHintText(), StrHelpMove, colour, inner.x + 24.0f, inner.y + 40.0f);
-    drawControlPair(renderer, fireHintText(), StrHelpShoot, colour, inner.x + 24.0f, inner.y + 296.0f);
-    const std::string superbeam = superbeamHintText();
-    const float width = std::max(measureText(superbeam.c_str(), UiFontRegular, kTextSize),
-                                 measureText(getString(StrHelpSuperbeam).c_str(), UiFontThin, kTextSize));
-    drawControlPair(renderer, superbeam, StrHelpSuperbeam, colour, inner.x + inner.w - width - 24.0f,
-                    inner.y + 40.0f);
+    for (const ControlsPageText& t : controlsPageTexts(moveHintText(), fireHintText(), superbeamHintText(), inner.w)) {
+        drawText(renderer, t.text.c_str(), t.size, t.font, colour, inner.x + t.at.x, inner.y + t.at.y);
+    }
 }
 
 void drawTrinketPicture(Renderer& renderer, float x, float y) {
@@ -180,6 +189,19 @@ TextBlock* HowToPlayMenu::buildPageText(int pageNumber) const {
 }
 
 std::string HowToPlayMenu::pageTitle() const { return howToPlayPageTitle(page); }
+
+std::vector<ControlsPageText> controlsPageTexts(const std::string& move, const std::string& shoot,
+                                                const std::string& superbeam, float width) {
+    std::vector<ControlsPageText> texts;
+    const float unlimited = std::numeric_limits<float>::infinity();
+    addControlPair(texts, move, StrHelpMove, {kPairInset, kPairTop}, unlimited, unlimited);
+    addControlPair(texts, shoot, StrHelpShoot, {kPairInset, kShootPairTop}, kShootNameRoom, kShootLabelRoom);
+    // The SUPERBEAM pair ends at the right inset, m being the wider of its two texts.
+    const float m = std::max(measureText(superbeam.c_str(), UiFontRegular, kTextSize),
+                             measureText(getString(StrHelpSuperbeam).c_str(), UiFontThin, kTextSize));
+    addControlPair(texts, superbeam, StrHelpSuperbeam, {width - m - kPairInset, kPairTop}, unlimited, unlimited);
+    return texts;
+}
 
 std::string howToPlayPageTitle(int page) {
     static const StringId titles[kHowToPlayPageCount] = {StrHelpControlsTitle, StrHelpGameplayTitle,

@@ -6,6 +6,7 @@
 #include "engine/types.h"
 
 #include <string>
+#include <vector>
 
 struct TextBlock;
 
@@ -34,6 +35,20 @@ public:
     int page = 0;
     TextBlock* pageText = nullptr;   // owned
 };
+
+// One text of the controls page at the size it is drawn, its top-left corner relative to the content.
+struct ControlsPageText {
+    std::string text;
+    int font = 0;
+    float size = 0.0f;
+    Vec2 at;
+};
+
+// The controls page's three pairs, each control's name with its action's label 24 units below, on a
+// content width wide. The bottom-left pair stands beside the picture's lines: a text of it too wide
+// to end 16 units before them is drawn smaller.
+std::vector<ControlsPageText> controlsPageTexts(const std::string& move, const std::string& shoot,
+                                                const std::string& superbeam, float width);
 
 // "Controls", "Gameplay", "SUPERBEAM", "Trinkets", "Game Modes"; empty for any other page.
 std::string howToPlayPageTitle(int page);

@@ -1,9 +1,6 @@
 // Cut-corner boxes shaded across their width, and the frame box of a menu.
 #include "app/menu_panels.h"
 
-#include "app/app_flow.h"
-#include "app/gloamrush_app.h"
-#include "app/menu.h"
 #include "engine/renderer.h"
 
 namespace {
@@ -41,21 +38,4 @@ void drawCutCornerBox(bool cutBoth, const Color& left, const Color& right, const
     } else {
         drawGradientTriangle(left, right, {x + w, y}, {x + w, y + h}, {x, y + h}, renderer, r);
     }
-}
-
-MenuBox menuFrameRect(const Menu& menu) {
-    return menu.frameRect();
-}
-
-bool inGameMenuFrame(MenuBox* box) {
-    // A menu left on the stack by a restart or an exit is not shown: it takes no room.
-    if (!isGameMenuStackShown()) {
-        return false;
-    }
-    const Menu* top = gGameMenuStack != nullptr ? gGameMenuStack->top() : nullptr;
-    if (top == nullptr || !top->isVisible() || top->kind() == kMenuKindGamePlaceholder) {
-        return false;
-    }
-    *box = top->frameRect();
-    return true;
 }

@@ -3,7 +3,6 @@
 
 #include "engine/types.h"
 
-class Menu;
 class Renderer;
 
 // A drawn box and the area inside it for its content.
@@ -19,9 +18,3 @@ void drawGradientTriangle(const Color& left, const Color& right, Vec2 p1, Vec2 p
 // cutBoth), shaded from left to right.
 void drawCutCornerBox(bool cutBoth, const Color& left, const Color& right, const Rect& r,
                       Renderer& renderer, float cut);
-// Menu::frameRect of the menu, for code that only knows it by pointer.
-MenuBox menuFrameRect(const Menu& menu);
-// The frame of the in-game stack's top menu, in virtual screen units, when the state shows that
-// stack and its top is a visible menu other than the game's placeholder: the hint panels keep
-// clear of it. False otherwise, box untouched.
-bool inGameMenuFrame(MenuBox* box);

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstdlib>
 
+std::vector<Triangle> gFloorPatternTriangles;
+
 namespace {
 
 constexpr int kLateMarkerWave = 10;
@@ -119,6 +121,13 @@ std::vector<Triangle> buildFloorPattern() {
     return pattern;
 }
 
+const std::vector<Triangle>& floorPattern() {
+    if (gFloorPatternTriangles.empty()) {
+        gFloorPatternTriangles = buildFloorPattern();
+    }
+    return gFloorPatternTriangles;
+}
+
 }  // namespace
 
 Rect visibleWorldRect(const Game& game) {
@@ -183,11 +192,6 @@ std::vector<EdgeWarning> collectEdgeWarnings(const Game& game) {
     return warnings;
 }
 
-const std::vector<Triangle>& floorPattern() {
-    static const std::vector<Triangle> pattern = buildFloorPattern();
-    return pattern;
-}
-
 const Triangle& floorPatternTriangle(int index) { return floorPattern()[std::size_t(index)]; }
 
 void drawEdgeWarningPattern(Renderer& renderer, Color colour, const std::vector<EdgeWarning>& warnings,
@@ -195,8 +199,8 @@ void drawEdgeWarningPattern(Renderer& renderer, Color colour, const std::vector<
     if (warnings.empty()) {
         return;
     }
-    // Built with the first warning drawn, lit cells or not, so its 192 draws fall in that frame of a
-    // seeded run.
+    // Built with the first warning drawn, lit cells or not, so its 192 random draws (two per
+    // triangle) fall in that frame of a seeded run.
     const std::vector<Triangle>& pattern = floorPattern();
     int cx0 = int(world.x / kFloorCellSize - 2.0f);
     int cx1 = int((world.x + world.w) / kFloorCellSize + 4.0f);

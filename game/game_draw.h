@@ -30,8 +30,10 @@ float hudAlpha(const Game& game);
 
 // The warnings of the Asteroids near an edge.
 std::vector<EdgeWarning> collectEdgeWarnings(const Game& game);
-// Pattern triangle i of the floor, in one 24-unit cell; the table is built on first use (at the latest
-// when the first Asteroid warning is drawn).
+// The floor pattern's triangles, each in one 24-unit cell: empty until first use, at the latest when
+// the first Asteroid warning is drawn, which builds it with two random draws per triangle.
+extern std::vector<Triangle> gFloorPatternTriangles;
+// Pattern triangle i of the floor, the table built first when it is still empty.
 const Triangle& floorPatternTriangle(int index);
 // The floor pattern of every cell of world that a warning reaches, in colour with the warning's alpha.
 void drawEdgeWarningPattern(Renderer& renderer, Color colour, const std::vector<EdgeWarning>& warnings,

@@ -358,9 +358,8 @@ void TutorialHints::draw(Renderer& renderer) {
         return;
     }
     std::vector<Rect> taken;
-    MenuBox menuFrame;
-    if (inGameMenuFrame(&menuFrame)) {
-        taken.push_back(screenRectToArena(*game, menuFrame.outer));
+    if (gShownGameMenuFrame) {
+        taken.push_back(screenRectToArena(*game, *gShownGameMenuFrame));
     }
     drawMoveShootPanel(renderer, taken);
     drawSuperbeamPanel(renderer, taken);

@@ -3,9 +3,14 @@
 
 #include "engine/renderer.h"
 
+#include <algorithm>
+
 Font gUiFonts[kUiFontCount];
 
 namespace {
+
+constexpr int kFitSteps = 32;
+constexpr float kFitShrink = 0.995f;
 
 const Font* uiFont(int font) {
     if (font < 0 || font >= kUiFontCount) {
@@ -35,6 +40,17 @@ float measureText(const char* text, int font, float size) {
     float bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     uiFontEntry->stash->textBounds(0.0f, 0.0f, text, bounds);
     return (bounds[2] - bounds[0]) / kUiTextOversampling;
+}
+
+float sizeToFit(const char* text, int font, float size, float width) {
+    float fitted = size;
+    float measured = measureText(text, font, fitted);
+    // Glyph widths do not follow the size exactly: shrink in proportion, then a little more, until it fits.
+    for (int step = 0; step < kFitSteps && measured > width; ++step) {
+        fitted *= std::clamp(width / measured, 0.0f, kFitShrink);
+        measured = measureText(text, font, fitted);
+    }
+    return fitted;
 }
 
 void drawText(Renderer& renderer, const char* text, float size, int font, const Color& colour, float x, float y) {

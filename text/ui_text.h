@@ -24,6 +24,9 @@ extern Font gUiFonts[kUiFontCount];
 // Width of the text's inked bounds in screen units; 0 for an empty text or a font index other
 // than UiFontThin and UiFontRegular.
 float measureText(const char* text, int font, float size);
+// The size to draw the text at so that it measures at most width: size itself when it fits, else the
+// largest smaller size found that does.
+float sizeToFit(const char* text, int font, float size, float width);
 // Draws the text with its top-left corner (the line's ascender, the pen start) at (x, y) under
 // the renderer's current transform.
 void drawText(Renderer& renderer, const char* text, float size, int font, const Color& colour, float x, float y);

@@ -475,9 +475,6 @@ protected:
         gStateTime += kStep;
         ++gUpdateCounter;
     }
-    static bool endMenuShown(AppState state) {
-        return state == Victory ? isVictoryMenuTime() : gStateTime >= kEndMenuDelay;
-    }
 };
 
 // The new-best sound waits for the end menu, plays once, and is the won game's own one on a victory.
@@ -508,7 +505,7 @@ TEST_F(EndOfGameFlow, ANewBestSoundsOnceWhenTheEndMenuComes) {
         }
         ASSERT_EQ(gAppState, c.state);
         cues.forget();
-        while (!endMenuShown(c.state)) {
+        while (!isGameMenuStackShown()) {
             endStep(c.state);
             ASSERT_EQ(cues.count(c.cue), 0);
             ASSERT_LT(gStateTime, 30.0f);

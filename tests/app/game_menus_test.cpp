@@ -35,6 +35,14 @@ void beginGame(GameModeType mode, int startWave) {
     gAppState = Playing;
 }
 
+// A mark on the current game that a newly made one cannot carry: a new game is told by the mark, not
+// by comparing addresses with a deleted game, whose address the allocator may give the new one.
+constexpr float kMarkedGameTime = -1.0f;
+
+void markCurrentGame() { gGame->time = kMarkedGameTime; }
+
+bool isMarkedGame(const Game* game) { return game->time == kMarkedGameTime; }
+
 // The state's menu on the in-game stack, its entrance over.
 ListMenu* showState(AppState state) {
     setAppState(state);
@@ -175,7 +183,7 @@ TEST(GameMenus, PauseMenuEntriesActThroughTheFlowAndClick) {
             activate(c.opened);
             gGameMenuStack->update(1.0f, MenuInput());
         }
-        const Game* before = gGame;
+        markCurrentGame();
         clicks.forget();
         activate(c.id);
         EXPECT_EQ(clicks.clicks(), 1);
@@ -183,7 +191,7 @@ TEST(GameMenus, PauseMenuEntriesActThroughTheFlowAndClick) {
         EXPECT_EQ(topIds(), c.stackAfter);
         EXPECT_EQ(gAppState, c.stateAfter);
         ASSERT_NE(gGame, nullptr);   // a game survives its end until the next one is made
-        EXPECT_EQ(gGame != before, c.newGame);
+        EXPECT_EQ(!isMarkedGame(gGame), c.newGame);
         if (c.newGame) {
             EXPECT_EQ(gGame->mode->type(), GameModeWaves);
             EXPECT_EQ(static_cast<WavesMode*>(gGame->mode)->waveIndex, 20);   // the same start wave
@@ -292,13 +300,13 @@ TEST(GameMenus, EndMenuEntriesRestartOrLeaveWithAClick) {
         beginGame(GameModeEndless, 0);
         gBackgroundScene->game = gGame;
         showState(GameOver);
-        const Game* ended = gGame;
+        markCurrentGame();
         clicks.forget();
         activate(id);
         EXPECT_EQ(clicks.clicks(), 1);
         const bool restart = std::string(id) == "restart_yes";
         EXPECT_EQ(gAppState, restart ? Playing : Menus);
-        EXPECT_EQ(gGame != ended, restart);
+        EXPECT_EQ(!isMarkedGame(gGame), restart);
         EXPECT_EQ(gGame->mode->type(), GameModeEndless);
         EXPECT_EQ(gBackgroundScene->game, restart ? gGame : nullptr);
     }

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/sprite_sheets.h"
 #include "engine/controllers.h"
+#include "engine/input.h"
 #include "engine/sound.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
@@ -27,10 +28,19 @@
 
 namespace {
 
-// An application whose window is a test window: setWindowMode re-creates it.
+// An application whose window is a test window: setWindowMode re-creates it and attaches the input
+// to the new one, which the application detaches again when it goes.
 class WindowOnlyApp : public TavrikApp {
 public:
     WindowOnlyApp() : TavrikApp(AppConfig()) {}
+    ~WindowOnlyApp() override {
+        if (gInputApp == this) {
+            detachInput();
+        }
+        if (gApp == this) {
+            gApp = nullptr;
+        }
+    }
     void init() override {}
     void update(float) override {}
     void draw() override {}
@@ -344,8 +354,6 @@ TEST_F(OptionsTest, WindowModeChangeReCreatesTheWindowAndKeepsTexturesAndFonts) 
     EXPECT_GT(screen.whitePixels(int(frame.inner.x), int(menu->entryTop(menu->findEntryIndex("window"))),
                                  int(frame.inner.w), 20),
               50);
-    gApp = nullptr;
-    app.window = nullptr;
 }
 
 TEST_F(OptionsTest, DrawnOverTheBackdropWithAPadInUse) {

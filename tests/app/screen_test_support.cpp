@@ -81,12 +81,8 @@ AppMenus::~AppMenus() {
     gSaveLevel = SaveLevelNone;
 }
 
-GameScreen::GameScreen() {
-    gWindowWidth = 1280;
-    gWindowHeight = 720;
-    gVirtualWidth = 1280;
-    gVirtualHeight = 720;
-    gVirtualScale = 1.0f;
+GameScreen::GameScreen(int width, int height) : gl(width, height) {
+    computeVirtualResolution(width, height);
     if (!gl.ok()) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "game/run_stats.h"
 #include "support/gl_context.h"
 #include "support/openal_test_context.h"
+#include "support/sprite_sheets_guard.h"
 
 #include <string>
 #include <vector>
@@ -41,11 +42,13 @@ public:
     AppMenus& operator=(const AppMenus&) = delete;
 };
 
-// A hidden 1280 x 720 window with the generated gfx pack loaded as the game loads it: the three
-// sheets, their regions and white areas, the UI fonts, and the menus' background scene.
+// A hidden window (1280 x 720 unless given) with the generated gfx pack loaded as the game loads
+// it: the three sheets, their regions and white areas, the UI fonts, and the menus' background
+// scene; the virtual screen set up for the window. The sheets and regions are put back as they were
+// when it goes.
 class GameScreen {
 public:
-    GameScreen();
+    explicit GameScreen(int width = 1280, int height = 720);
     ~GameScreen();
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
@@ -60,7 +63,8 @@ public:
     // Pixels of a rectangle of the drawn frame that are near white: text.
     int whitePixels(int x, int y, int w, int h) const;
 
-    GlTestContext gl{1280, 720};
+    SpriteSheetsGuard sheets;
+    GlTestContext gl;
     Renderer renderer{6000};
     bool loaded = false;
 };

@@ -190,7 +190,7 @@ protected:
     void SetUp() override {
         gSettings = defaultSettings();
         gSaveLevel = SaveLevelNone;
-        gSaveRetry = SaveRetry{};
+        gSaveRetry = SaveRetry{};   // no failed save waiting to be tried again
         path = settingsFilePath();
         ASSERT_FALSE(path.empty());
         folder = std::filesystem::path(path).parent_path().string();

@@ -4,6 +4,7 @@
 #include "app/app_flow.h"
 #include "app/app_state.h"
 #include "app/game_menus.h"
+#include "app/gloamrush_app.h"
 #include "app/how_to_play_menu.h"
 #include "app/list_menu.h"
 #include "app/main_menu.h"
@@ -54,10 +55,9 @@ constexpr float kScreenMargin = 24.0f;
 constexpr float kPageWidth = 640.0f;
 constexpr float kPictureTop = 16.0f;
 constexpr float kPictureTexelsPerUnit = 1.5f;
-constexpr float kPairInset = 24.0f;
-constexpr float kPairLabelDrop = 24.0f;
-constexpr float kPageTextSize = 2.0f;
 constexpr float kPairGap = 16.0f;
+// A text beside the picture keeps this clear of its lines, so it is not read as touching them.
+constexpr float kLineClearance = 16.0f;
 // Lines of the picture are drawn opaque; its fills stay under this alpha.
 constexpr int kPictureLineAlpha = 128;
 constexpr int kHelpKeyboardTop = 512;
@@ -192,40 +192,26 @@ float roomBesidePicture(const Rect& box, int sheetTop) {
     return kPageWidth - box.x;
 }
 
-// The three control pairs of the first page over one picture: none may cross the picture's lines
-// or the page's edge, and the move pair must end before the SUPERBEAM pair starts.
+// The control pairs of the first page over one picture, as the game lays them out: each text ends
+// a clear gap before the picture's lines (or the page's edge), and the move pair ends before the
+// SUPERBEAM pair starts. The page is laid out in screen units, the same at every window size.
 void controlPairs(std::vector<Fit>& fits, const char* picture, int sheetTop, StringId move, StringId shoot,
                   StringId superbeam) {
-    const std::string beamName = getString(superbeam);
-    const std::string beamLabel = getString(StrHelpSuperbeam);
-    const float beamWidth = std::max(measureText(beamName.c_str(), UiFontRegular, kPageTextSize),
-                                     measureText(beamLabel.c_str(), UiFontThin, kPageTextSize));
-    const float beamLeft = kPageWidth - beamWidth - kPairInset;
-    struct Pair {
-        std::string name;
-        StringId label;
-        float x;
-        float y;
-    };
-    const Pair pairs[] = {{getString(move), StrHelpMove, kPairInset, 40.0f},
-                          {getString(shoot), StrHelpShoot, kPairInset, 296.0f},
-                          {beamName, StrHelpSuperbeam, beamLeft, 40.0f}};
+    const std::vector<ControlsPageText> texts =
+        controlsPageTexts(getString(move), getString(shoot), getString(superbeam), kPageWidth);
+    ASSERT_EQ(texts.size(), 6u);
     float moveRight = 0.0f;
-    for (const Pair& pair : pairs) {
-        const std::string label = getString(pair.label);
-        const std::pair<std::string, Rect> texts[] = {
-            {pair.name, textBox(pair.name, UiFontRegular, kPageTextSize, pair.x, pair.y)},
-            {label, textBox(label, UiFontThin, kPageTextSize, pair.x, pair.y + kPairLabelDrop)}};
-        for (const auto& [text, box] : texts) {
-            fits.push_back({std::string(picture) + " picture: \"" + text + "\"", box.w,
-                            roomBesidePicture(box, sheetTop)});
-            if (&pair == &pairs[0]) {
-                moveRight = std::max(moveRight, box.x + box.w);
-            }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const ControlsPageText& t = texts[i];
+        const Rect box = textBox(t.text, t.font, t.size, t.at.x, t.at.y);
+        fits.push_back({std::string(picture) + " picture: \"" + t.text + "\"", box.w,
+                        roomBesidePicture(box, sheetTop) - kLineClearance});
+        if (i < 2) {
+            moveRight = std::max(moveRight, box.x + box.w);
         }
     }
     fits.push_back({std::string(picture) + " picture: move pair beside the SUPERBEAM pair", moveRight,
-                    beamLeft - kPairGap});
+                    texts[4].at.x - kPairGap});
 }
 
 void howToPlayLabels(std::vector<Fit>& fits) {
@@ -345,4 +331,89 @@ TEST(TextRooms, EveryLanguageFitsEveryFixedRoom) {
     }
     gStrings = previous;
     gThousandsSeparator = previous != nullptr ? (*previous)[StrThousandsSeparator] : ",";
+}
+
+namespace {
+
+constexpr Color kNight{8, 10, 32, 255};
+
+// Columns of a drawn frame: a pixel of white text, or of the cyan leader of the shooting control.
+bool isWhiteInk(const unsigned char* p) { return p[0] > 170 && p[1] > 170 && p[2] > 170; }
+bool isShootLeader(const unsigned char* p) { return p[0] < 100 && p[1] > 150 && p[2] > 150; }
+
+// In the rows of the bottom-left name on the drawn keyboard page: the gap, in screen units, from the
+// name's last inked column to the first column of the mouse's leader after it; -1 without a leader.
+float drawnGapBeforeTheLeader(const GameScreen& screen, const Rect& inner) {
+    const std::vector<unsigned char> pixels = screen.gl.readPixels();
+    const float scale = gVirtualScale;
+    const int top = int((inner.y + 296.0f + 4.0f) * scale);
+    const int bottom = int((inner.y + 296.0f + 20.0f) * scale);
+    const int left = int((inner.x + 24.0f) * scale);
+    const int right = int((inner.x + 320.0f) * scale);
+    const auto at = [&](int x, int y) {
+        return &pixels[(std::size_t(y) * std::size_t(screen.gl.width) + std::size_t(x)) * 4];
+    };
+    int leader = -1;
+    for (int x = left; x < right && leader < 0; ++x) {
+        for (int y = top; y <= bottom; ++y) {
+            if (isShootLeader(at(x, y))) {
+                leader = x;
+                break;
+            }
+        }
+    }
+    if (leader < 0) {
+        return -1.0f;
+    }
+    int ink = left;
+    for (int x = left; x < leader; ++x) {
+        for (int y = top; y <= bottom; ++y) {
+            if (isWhiteInk(at(x, y))) {
+                ink = x;
+            }
+        }
+    }
+    return float(leader - ink - 1) / scale;
+}
+
+} // namespace
+
+// What the player sees: on the keyboard page, at both window sizes, the shooting control's name
+// ends clear of the mouse's leader in every language.
+TEST(TextRooms, TheShootNameEndsClearOfTheMouseLeaderAsDrawn) {
+    const StringTable* const previous = gStrings;
+    for (const Vec2 window : {Vec2{1280.0f, 720.0f}, Vec2{1920.0f, 1080.0f}}) {
+        const std::string size = std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
+        SCOPED_TRACE(size);
+        GameScreen screen(int(window.x), int(window.y));
+        ASSERT_TRUE(screen.ok()) << "needs the generated gfx pack and a display";
+        AppMenus menus;
+        computeVirtualResolution(screen.gl.width, screen.gl.height);
+        ASSERT_EQ(gVirtualWidth, 1280);
+        gMainMenuStack->pushHowToPlay();
+        gMainMenuStack->update(1.0f, MenuInput());
+        Menu* page = gMainMenuStack->top();
+        for (const LocaleEntry& locale : gLocales) {
+            useLanguage(locale);
+            screen.gl.beginFrame();
+            screen.renderer.pushTransform();
+            screen.renderer.scale(gVirtualScale, gVirtualScale);
+            // A dark night behind, as the menus' backdrop is under the frame.
+            const float w = float(gVirtualWidth);
+            const float h = float(gVirtualHeight);
+            screen.renderer.addTriangle(kNight, 0.0f, 0.0f, w, 0.0f, w, h);
+            screen.renderer.addTriangle(kNight, 0.0f, 0.0f, w, h, 0.0f, h);
+            page->draw(screen.renderer, nullptr);
+            screen.renderer.popTransform();
+            screen.renderer.flush();
+            if (locale.code == "pt_BR") {
+                EXPECT_TRUE(screen.saveScreenshot("how_to_play_keyboard_pt_BR_" + size + ".png"));
+            }
+            const float gap = drawnGapBeforeTheLeader(screen, page->frameRect().inner);
+            EXPECT_GE(gap, kLineClearance * 0.5f) << locale.code << ": \"" << getString(StrKeysShoot) << "\"";
+        }
+    }
+    gStrings = previous;
+    gThousandsSeparator = previous != nullptr ? (*previous)[StrThousandsSeparator] : ",";
+    computeVirtualResolution(1280, 720);
 }

@@ -279,6 +279,8 @@ TEST(ControllersStartTest, InterruptAndTerminateStillEndTheProgram) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // As the game starts: the signal's default action, whatever this process set before.
+            std::signal(signal, SIG_DFL);
             initControllers();
             raise(signal);
             updateControllers();

@@ -56,9 +56,31 @@ void PrintTo(const StopSignalCase& c, std::ostream* out) { *out << c.name; }
 
 const StopSignalCase kStopSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
 
+// Once the test is over, no stop caught and the process's own actions for both stop signals: a
+// caught stop would end every later run loop at once, and a handler left behind would catch a later
+// test's signal (a one-shot handler is only reset for the signal that came).
+class StopSignalActionsGuard {
+public:
+    StopSignalActionsGuard() {
+        sigaction(SIGINT, nullptr, &interrupt);
+        sigaction(SIGTERM, nullptr, &terminate);
+    }
+    ~StopSignalActionsGuard() {
+        platformCatchStopSignals();   // forgets the stop caught
+        sigaction(SIGINT, &interrupt, nullptr);
+        sigaction(SIGTERM, &terminate, nullptr);
+    }
+    StopSignalActionsGuard(const StopSignalActionsGuard&) = delete;
+    StopSignalActionsGuard& operator=(const StopSignalActionsGuard&) = delete;
+
+private:
+    struct sigaction interrupt {};
+    struct sigaction terminate {};
+};
+
 } // namespace
 
-// One run per process: the engine's libraries are started and stopped once, as in the game.
+// Each case starts and stops the engine's libraries once, as the game does.
 class StopSignalRun : public ::testing::TestWithParam<StopSignalCase> {};
 
 TEST_P(StopSignalRun, ACaughtSignalEndsTheRunLoopThroughTheOrderlyStop) {
@@ -66,6 +88,7 @@ TEST_P(StopSignalRun, ACaughtSignalEndsTheRunLoopThroughTheOrderlyStop) {
     ASSERT_FALSE(logPath.empty());
     AppConfig config;
     config.logFilePath = logPath;
+    StopSignalActionsGuard actions;
     SignalledApp app(config, GetParam().signal);
     gApp = &app;
     platformCatchStopSignals();
@@ -88,13 +111,12 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalRun, ::testing::ValuesIn(kStopSignal
                          [](const ::testing::TestParamInfo<StopSignalCase>& info) { return info.param.name; });
 
 TEST(StopSignal, CatchingAgainForgetsTheLastStop) {
+    StopSignalActionsGuard actions;
     platformCatchStopSignals();
     std::raise(SIGINT);
     EXPECT_EQ(platformStopSignal(), SIGINT);
     platformCatchStopSignals();
     EXPECT_EQ(platformStopSignal(), 0);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
 }
 
 TEST(StopSignalDeathTest, ASecondSignalOfTheSameKindKills) {

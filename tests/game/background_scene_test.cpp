@@ -13,13 +13,13 @@
 #include "game/camera.h"
 #include "game_test_support.h"
 #include "support/gl_context.h"
+#include "support/sprite_sheets_guard.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -540,41 +540,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ArenaDistanceColorTest,
 
 namespace {
 
-// Puts the sheet globals back as they were, so later tests in the process see no loaded sheet.
-class SheetGlobalsGuard {
-public:
-    SheetGlobalsGuard()
-        : game(gGameTexture), logo(gLogoRegion), makerLogo(gMakerLogoRegion), gruntEye(gGruntEyeRegion),
-          diverA(gDiverRegionA), diverB(gDiverRegionB), helpController(gHelpControllerRegion),
-          helpKeyboard(gHelpKeyboardRegion) {
-        std::copy(std::begin(gSpriteTable), std::end(gSpriteTable), std::begin(table));
-    }
-    ~SheetGlobalsGuard() {
-        gGameTexture = game;
-        gLogoRegion = logo;
-        gMakerLogoRegion = makerLogo;
-        gGruntEyeRegion = gruntEye;
-        gDiverRegionA = diverA;
-        gDiverRegionB = diverB;
-        gHelpControllerRegion = helpController;
-        gHelpKeyboardRegion = helpKeyboard;
-        std::copy(std::begin(table), std::end(table), std::begin(gSpriteTable));
-    }
-    SheetGlobalsGuard(const SheetGlobalsGuard&) = delete;
-    SheetGlobalsGuard& operator=(const SheetGlobalsGuard&) = delete;
-
-private:
-    TextureRegion game;
-    TextureRegion logo;
-    TextureRegion makerLogo;
-    TextureRegion gruntEye;
-    TextureRegion diverA;
-    TextureRegion diverB;
-    TextureRegion helpController;
-    TextureRegion helpKeyboard;
-    TextureRegion table[kSpriteTableFrames];
-};
-
 // The generated game sheet with the sprite table cut and its white area registered.
 bool loadGameSheet(Renderer& renderer) {
     std::unique_ptr<ResourcePack> gfx(openResourcePack(GLOAMRUSH_DATA_DIR, "gfx"));
@@ -643,7 +608,7 @@ class BackdropScreenshotTest : public GameFixture {
 protected:
     BackgroundScene& scene() { return *gBackgroundScene; }
 
-    SheetGlobalsGuard sheetGuard;
+    SpriteSheetsGuard sheetGuard;
     GlTestContext gl{1280, 720};
     Renderer renderer{6000};
 };
@@ -683,7 +648,7 @@ TEST_F(BackdropScreenshotTest, BackdropBehindAnEmptyArena) {
 }
 
 TEST(BackdropMenuScreenshotTest, MenuBackdropAtThreeQuarterScale) {
-    SheetGlobalsGuard sheetGuard;
+    SpriteSheetsGuard sheetGuard;
     GlTestContext gl(1280, 720);
     ASSERT_TRUE(gl.ok()) << "needs a display (run under Xvfb)";
     useVirtualScreen(1280, 720);

@@ -2,6 +2,7 @@
 #include "game_test_support.h"
 
 #include "game/camera.h"
+#include "support/case_names.h"
 
 #include <cmath>
 
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CameraRestTest,
                                            RestCase{"top left corner", 30.0f, 30.0f, -88.0f, -88.0f},
                                            RestCase{"bottom right corner", 1430.0f, 790.0f, 248.0f, 220.0f},
                                            RestCase{"bottom left corner", 30.0f, 790.0f, -88.0f, 220.0f},
-                                           RestCase{"top edge", 720.0f, 30.0f, 80.0f, -88.0f}));
+                                           RestCase{"top edge", 720.0f, 30.0f, 80.0f, -88.0f}),
+                         CaseNamed());
 
 TEST_F(CameraTest, ClampedCentreEndsFlushWithTheRightMarginWhenTooWide) {
     // At zoom 0.5 the view is 2560 wide, more than the arena and both margins.
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                                1.0f - 72.0f / 256.0f * 0.14f},
                       ZoomCase{"summed pulls", {{200.0f, 0.0f}, {200.0f, 0.0f}}, false, 1.0f - 212.0f / 256.0f * 0.14f},
                       ZoomCase{"superbeam at rest", {}, true, 0.95f},
-                      ZoomCase{"superbeam full", {{384.0f, 0.0f}}, true, 0.86f}));
+                      ZoomCase{"superbeam full", {{384.0f, 0.0f}}, true, 0.86f}),
+    CaseNamed());
 
 TEST_F(CameraTest, LookAheadAtRestIsZero) {
     std::vector<Vec2> offsets;
@@ -131,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CameraPullTest,
                          ::testing::Values(PullCase{"one enemy", {0}, 0, 160.0f},
                                            PullCase{"one beamer", {5}, 0, 160.0f * 1.5625f / 1.75f},
                                            PullCase{"one trinket", {}, 1, -80.0f},
-                                           PullCase{"enemy against trinket", {0}, 2, 80.0f}));
+                                           PullCase{"enemy against trinket", {0}, 2, 80.0f}),
+                         CaseNamed());
 
 TEST_F(CameraTest, FarTrinketCountsAtReachUnlessRequired) {
     game->player.position = {100.0f, 400.0f};

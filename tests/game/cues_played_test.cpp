@@ -10,8 +10,8 @@
 #include "game/wave_script.h"
 #include "game/waves_mode.h"
 #include "support/played_cues.h"
+#include "support/case_names.h"
 
-#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -134,13 +134,7 @@ const CueCase kCueCases[] = {
      {{"enemy_borderbeamer_cancel", 0}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(GameCues, CueRow, ::testing::ValuesIn(kCueCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(GameCues, CueRow, ::testing::ValuesIn(kCueCases), CaseNamed());
 
 // A Waves game whose cues are read back by name.
 class WavesCues : public ::testing::Test {

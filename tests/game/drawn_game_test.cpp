@@ -20,6 +20,7 @@
 #include "game/trinket.h"
 #include "game/waves_mode.h"
 #include "support/gl_context.h"
+#include "support/sprite_sheets_guard.h"
 #include "text/block_font.h"
 #include "text/format.h"
 #include "text/language.h"
@@ -262,6 +263,7 @@ public:
         return found;
     }
 
+    SpriteSheetsGuard sheets;   // the loaded sheets' regions go with the window
     GlTestContext gl;
     Renderer renderer{kVertexCapacity};
     WavesMode* mode = nullptr;

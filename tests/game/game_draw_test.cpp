@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,6 +136,18 @@ public:
         gUiFonts[UiFontRegular] = Font();
     }
     bool ok() const { return gUiFonts[UiFontRegular].fontId >= 0; }
+};
+
+// The process-wide floor pattern as yet unbuilt, as at start-up; the table as it was comes back after.
+class UnbuiltFloorPattern {
+public:
+    UnbuiltFloorPattern() : saved(std::move(gFloorPatternTriangles)) { gFloorPatternTriangles.clear(); }
+    ~UnbuiltFloorPattern() { gFloorPatternTriangles = std::move(saved); }
+    UnbuiltFloorPattern(const UnbuiltFloorPattern&) = delete;
+    UnbuiltFloorPattern& operator=(const UnbuiltFloorPattern&) = delete;
+
+private:
+    std::vector<Triangle> saved;
 };
 
 class GameDrawTest : public GameFixture {
@@ -524,6 +537,7 @@ TEST_F(GameDrawTest, EndRingShrinksOntoThePointFromBeyondIt) {
 
 TEST_F(GameDrawTest, FloorPatternTrianglesMirrorByTwoDrawsEach) {
     // The table is built on first use, drawing x then y for each triangle.
+    UnbuiltFloorPattern unbuilt;
     scriptRandomValues({1, 0, 0, 1, 1, 1, 0, 0});
     const Triangle expected[4] = {{{24, 0}, {24, 24}, {0, 24}},
                                   {{0, 24}, {0, 0}, {24, 0}},
@@ -682,11 +696,11 @@ namespace {
 
 class FloorPatternBuildTest : public ::testing::Test {
 protected:
+    UnbuiltFloorPattern unbuilt;
     Game game{new GameMode()};
 };
 
 TEST_F(FloorPatternBuildTest, TheFirstWarningDrawnBuildsTheFloorPatternEvenWithNoCellLit) {
-    // Runs in a process of its own (ctest), so the table is not built yet.
     Renderer renderer(10000);
     seedRandom(99);
     std::vector<int> sequence;

@@ -2,12 +2,14 @@
 #include "game_test_support.h"
 
 #include "game/background_scene.h"
+#include "support/case_names.h"
 
 namespace {
 
 using GameHitsTest = GameFixture;
 
 struct ScoreCase {
+    const char* name;
     int multiplier;
     bool superbeam;
     int scoreValue;
@@ -30,9 +32,12 @@ TEST_P(KillScoreTest, KillScoresValueTimesMultiplierDoubledDuringSuperbeam) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KillScoreTest,
-                         ::testing::Values(ScoreCase{1, false, 10, 10, 1}, ScoreCase{3, false, 10, 30, 1},
-                                           ScoreCase{3, true, 10, 60, 1}, ScoreCase{5, true, 0, 0, 0},
-                                           ScoreCase{2, false, 40, 80, 1}));
+                         ::testing::Values(ScoreCase{"plain", 1, false, 10, 10, 1},
+                                           ScoreCase{"multiplied", 3, false, 10, 30, 1},
+                                           ScoreCase{"multiplied in the SUPERBEAM", 3, true, 10, 60, 1},
+                                           ScoreCase{"worth nothing", 5, true, 0, 0, 0},
+                                           ScoreCase{"worth forty", 2, false, 40, 80, 1}),
+                         CaseNamed());
 
 TEST_F(GameHitsTest, HitWithoutKillTakesOneHealthAndScoresNothing) {
     TestEnemy* enemy = addEnemy(0, 300.0f, 300.0f, 3);
@@ -69,9 +74,11 @@ TEST_P(IgnoredHitTest, HitChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Table, IgnoredHitTest,
                          ::testing::Values(IgnoredHitCase{"arriving", 0.2f, 0.0f, 3},
                                            IgnoredHitCase{"protected", 0.0f, 0.1f, 3},
-                                           IgnoredHitCase{"player out of lives", 0.0f, 0.0f, -1}));
+                                           IgnoredHitCase{"player out of lives", 0.0f, 0.0f, -1}),
+                         CaseNamed());
 
 struct KillPullCase {
+    const char* name;
     int explosionSize;
     bool superbeam;
     bool byPlayer;
@@ -113,13 +120,16 @@ TEST_P(KillPullTest, KillPullsTheCameraAndRipplesOnlyForThePlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KillPullTest,
-                         ::testing::Values(KillPullCase{0, false, true, true, 8.0f, 0.5f, true, 0.75f},
-                                           KillPullCase{1, false, true, true, 16.0f, 0.65f, true, 1.0f},
-                                           KillPullCase{2, false, true, true, 25.0f, 0.75f, true, 4.0f},
-                                           KillPullCase{2, true, true, true, 30.0f, 0.75f, true, 4.0f},
-                                           KillPullCase{0, true, false, true, 9.6f, 0.5f, false, 0.0f},
-                                           KillPullCase{1, false, false, true, 16.0f, 0.65f, false, 0.0f},
-                                           KillPullCase{7, false, true, false, 0.0f, 0.0f, true, 1.0f}));
+                         ::testing::Values(
+                             KillPullCase{"small by the player", 0, false, true, true, 8.0f, 0.5f, true, 0.75f},
+                             KillPullCase{"medium by the player", 1, false, true, true, 16.0f, 0.65f, true, 1.0f},
+                             KillPullCase{"large by the player", 2, false, true, true, 25.0f, 0.75f, true, 4.0f},
+                             KillPullCase{"large in the SUPERBEAM", 2, true, true, true, 30.0f, 0.75f, true, 4.0f},
+                             KillPullCase{"small by rule in the SUPERBEAM", 0, true, false, true, 9.6f, 0.5f, false,
+                                          0.0f},
+                             KillPullCase{"medium by rule", 1, false, false, true, 16.0f, 0.65f, false, 0.0f},
+                             KillPullCase{"unknown explosion size", 7, false, true, false, 0.0f, 0.0f, true, 1.0f}),
+                         CaseNamed());
 
 TEST_F(GameHitsTest, KillByRuleStillExplodesButScoresNothing) {
     TestEnemy* enemy = addEnemy(0, 300.0f, 300.0f, 5);
@@ -153,6 +163,29 @@ TEST_F(GameHitsTest, TriangleBodyTouchesOnlyByItsTriangles) {
     EXPECT_FALSE(game->touchesPlayer(game->player, enemy));
     enemy->triangles.push_back(Triangle{{-20.0f, -5.0f}, {0.0f, -5.0f}, {-10.0f, 10.0f}});
     EXPECT_TRUE(game->touchesPlayer(game->player, enemy));
+}
+
+// Against triangles the Player's body is the circle of half its width (11 units): a triangle whose
+// nearest edge lies just inside it touches, one just outside does not, on every side.
+TEST_F(GameHitsTest, TrianglesMeetThePlayersBodyAtHalfItsWidth) {
+    const Vec2 centre = game->player.position;
+    ASSERT_FLOAT_EQ(game->player.size.x, 22.0f);
+    TestEnemy* enemy = addEnemy(0, centre.x, centre.y);
+    enemy->triangleBody = true;
+    struct Case {
+        float edge;   // from the Player's centre to the triangle's nearest edge
+        bool touches;
+    };
+    const Vec2 sides[] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}};
+    for (const Case& c : {Case{10.5f, true}, Case{11.5f, false}}) {
+        for (const Vec2& out : sides) {
+            SCOPED_TRACE(testing::Message() << "edge " << c.edge << " toward " << out.x << ", " << out.y);
+            const Vec2 across{-out.y, out.x};
+            enemy->triangles = {Triangle{out * c.edge + across * 5.0f, out * c.edge - across * 5.0f,
+                                         out * (c.edge + 20.0f)}};
+            EXPECT_EQ(game->touchesPlayer(game->player, enemy), c.touches);
+        }
+    }
 }
 
 TEST_F(GameHitsTest, BeamShapeByCircleOrByTriangles) {

@@ -10,8 +10,8 @@
 #include "game/wave_script.h"
 #include "game/waves_mode.h"
 #include "support/played_cues.h"
+#include "support/case_names.h"
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -86,13 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         BeamTickCase{"superbeam finishes one health left", true, 2, {0.025f}, 0},
         BeamTickCase{"superbeam leaves two health", true, 3, {0.025f}, 2},
         BeamTickCase{"superbeam last health one hit", true, 1, {0.025f}, 0}),
-    [](const ::testing::TestParamInfo<BeamTickCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return name;
-    });
+    CaseNamed());
 
 TEST_F(GameStepTest, NewTargetRestartsTheTickClock) {
     TestEnemy* first = addEnemy(0, 900.0f, 400.0f, 9);
@@ -181,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeScaleCase{"superbeam start frozen", 0.0f, 1.0f, 0.03f, 0.0f},
                       TimeScaleCase{"superbeam start still frozen", 0.0f, 0.6f, 0.03f, 0.0f},
                       TimeScaleCase{"superbeam start thawed", 0.0f, 0.5f, 0.03f, 1.0f},
-                      TimeScaleCase{"both, the smaller wins", 0.8f, 0.3f, 0.03f, 0.23f}));
+                      TimeScaleCase{"both, the smaller wins", 0.8f, 0.3f, 0.03f, 0.23f}),
+    CaseNamed());
 
 TEST_F(GameStepTest, HitStopRecoversLinearlyOverOneSecond) {
     game->player.hitStop = 1.0f;

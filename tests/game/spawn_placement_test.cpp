@@ -2,6 +2,7 @@
 #include "game_test_support.h"
 
 #include "engine/random.h"
+#include "support/case_names.h"
 
 #include <string>
 
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpacingCase{"snake near player", -1, 11, 159.0f, false},
                       SpacingCase{"snake exactly 160", -1, 11, 160.0f, true},
                       SpacingCase{"small snake", -1, 12, 101.0f, true},
-                      SpacingCase{"large snake", -1, 13, 319.0f, false}));
+                      SpacingCase{"large snake", -1, 13, 319.0f, false}),
+    CaseNamed());
 
 struct ClusterCase {
     const char* name;
@@ -149,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ClusterTest,
                          ::testing::Values(ClusterCase{"right edge", 1300.0f, 700.0f, 32767, 0, 1391.0f, 700.0f},
                                            ClusterCase{"left edge", 100.0f, 100.0f, 32767, 16384, 48.0f, 100.0f},
                                            ClusterCase{"bottom edge", 200.0f, 700.0f, 32767, 8192, 200.0f, 751.0f},
-                                           ClusterCase{"inside", 200.0f, 200.0f, 0, 0, 200.0f, 200.0f}));
+                                           ClusterCase{"inside", 200.0f, 200.0f, 0, 0, 200.0f, 200.0f}),
+                         CaseNamed());
 
 TEST_F(SpawnPlacementTest, ClusterGivesUpWithItsOwnLine) {
     std::vector<int> values;

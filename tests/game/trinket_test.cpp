@@ -15,6 +15,7 @@
 #include "support/temp_font_pack.h"
 #include "text/ui_text.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -120,18 +121,16 @@ TEST_F(TrinketTest, DelayedTrinketIsPlacedWhenItsDelayEndsAndItsLifetimeRunsAtOn
 }
 
 TEST_F(TrinketTest, GamePicksUpTrinketsOnThePlayerButNotDelayedOnes) {
-    Trinket* cube = addTrinket(TrinketKind::Cube, game.player.position);
+    addTrinket(TrinketKind::Cube, game.player.position);
     Trinket* waiting = addTrinket(TrinketKind::Diamond, game.player.position);
     waiting->spawnDelay = 5.0f;
-    addTrinket(TrinketKind::Diamond, {100.0f, 100.0f});
+    Trinket* away = addTrinket(TrinketKind::Diamond, {100.0f, 100.0f});
     const int cubeMarkers = game.cubeMarkersLeft;
 
     game.update(1.0f / 60.0f, PlayerControls());
 
-    ASSERT_EQ(game.trinkets.size(), std::size_t(2));
-    for (Trinket* trinket : game.trinkets) {
-        EXPECT_NE(trinket, cube);
-    }
+    // The two left are told by who they are, not by the picked-up one's address.
+    EXPECT_THAT(game.trinkets, ::testing::UnorderedElementsAre(waiting, away));
     EXPECT_EQ(game.runStats.trinketsCollected, 4);
     EXPECT_EQ(game.cubeMarkersLeft, cubeMarkers - 1);
 }

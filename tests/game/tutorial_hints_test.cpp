@@ -22,6 +22,7 @@
 #include "game/waves_mode.h"
 #include "game_test_support.h"
 #include "support/gl_context.h"
+#include "support/sprite_sheets_guard.h"
 #include "text/ui_text.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,7 @@ protected:
         game->hints.update(kStep);
     }
 
+    SpriteSheetsGuard sheets;
     GlTestContext gl{1280, 720};
     Renderer renderer{6000};
 };
@@ -477,6 +479,25 @@ TEST_F(HintScreen, PanelsIgnoreAMenuLeftOnTheInGameStack) {
     ASSERT_EQ(panels.size(), 2u);
     EXPECT_EQ(panels[1].x, collectAlone.x) << "the leftover menu takes no room";
     EXPECT_EQ(panels[1].y, collectAlone.y);
+}
+
+// The frame of a menu the state shows over the game it draws is handed down: the panels keep clear of it.
+TEST_F(HintScreen, PanelsKeepClearOfTheMenuFrameHandedDown) {
+    startGame(new WavesMode(0));
+    addTrinket(900.0f, 300.0f, true, 0.0f);
+    game->hints.update(kStep);
+    const Rect middle = arenaRect(*game, {float(gVirtualWidth) * 0.5f, float(gVirtualHeight) * 0.5f, 0.0f, 0.0f});
+    game->hints.targetX = std::round(middle.x);
+    game->hints.targetY = std::round(middle.y);
+    const Rect screenFrame = FramedMenu().frameRect().outer;
+    const Rect frame = arenaRect(*game, screenFrame);
+    ASSERT_TRUE(rectsOverlap(drawnPanels().at(1), frame)) << "the panel covers the middle";
+
+    gShownGameMenuFrame = screenFrame;
+    const std::vector<Rect> panels = drawnPanels();
+    gShownGameMenuFrame.reset();
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_FALSE(rectsOverlap(panels[1], frame));
 }
 
 TEST_F(HintScreen, APlacedPanelGoesBesideItsTargetTowardTheMiddleOfTheView) {

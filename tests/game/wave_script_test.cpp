@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/game_mode.h"
 #include "game/trinket.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -193,12 +194,7 @@ TEST_P(MalformedScript, IsRefused) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(ScheduleBuilding, MalformedScript, ::testing::ValuesIn(kMalformedCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) if (ch == ' ') ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ScheduleBuilding, MalformedScript, ::testing::ValuesIn(kMalformedCases), CaseNamed());
 
 // ---- Schedules in a game ---------------------------------------------------------------------
 
@@ -314,12 +310,7 @@ TEST_P(ConditionTable, DecidesWhetherTheGroupLaunches) {
     EXPECT_EQ(schedule.allLaunched(), c.ready);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScheduleInGame, ConditionTable, ::testing::ValuesIn(kConditionCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) if (ch == ' ') ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(ScheduleInGame, ConditionTable, ::testing::ValuesIn(kConditionCases), CaseNamed());
 
 TEST_F(ScheduleInGame, GroupsWaitingOnAnotherLaunchTogetherOneCallAfterIt) {
     SpawnSchedule schedule(game, {AT, 1, NG, 1, WK, 0, AT, 2, NG, 2, AG, 1, PT, 3, NG, 3, AG, 1, DT, 0});

@@ -12,6 +12,7 @@
 #include "game/spawn_data.h"
 #include "game/trinket.h"
 #include "game/wave_script.h"
+#include "support/case_names.h"
 #include "text/block_font.h"
 #include "text/format.h"
 
@@ -240,11 +241,7 @@ TEST_P(WaveDone, FollowsWhatIsLeft) {
     EXPECT_EQ(mode->isComplete(), c.done && c.waveIndex == kLastWaveIndex);
 }
 
-INSTANTIATE_TEST_SUITE_P(WavesModeTest, WaveDone, ::testing::ValuesIn(kFieldCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) if (ch == ' ') ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(WavesModeTest, WaveDone, ::testing::ValuesIn(kFieldCases), CaseNamed());
 
 TEST_F(WavesModeTest, AWaveRunsItsGroupsUntilDone) {
     start(0);

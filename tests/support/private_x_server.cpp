@@ -40,8 +40,10 @@ PrivateXServer::PrivateXServer(const char* screen) {
         return;
     }
     const std::string fdText = std::to_string(fds[1]);
+    // -noreset: the server would otherwise reset whenever its last client leaves, and a client
+    // connecting in that moment fails to open the display.
     const char* argv[] = {"Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-                          nullptr};
+                          "-noreset", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);

@@ -89,6 +89,22 @@ TEST_F(UiTextTest, MeasuresInScreenUnits) {
     EXPECT_EQ(measureText("text", -1, 1.0f), 0.0f);
 }
 
+TEST_F(UiTextTest, ATextTooWideForItsRoomIsSizedDownToFitIt) {
+    const std::string text = "Mouse + left button";
+    const float wide = measureText(text.c_str(), UiFontRegular, 2.0f);
+    EXPECT_EQ(sizeToFit(text.c_str(), UiFontRegular, 2.0f, wide), 2.0f) << "fits as it is";
+    EXPECT_EQ(sizeToFit(text.c_str(), UiFontRegular, 2.0f, wide + 50.0f), 2.0f) << "never grows";
+    for (float room : {wide - 1.0f, wide * 0.9f, wide * 0.5f}) {
+        SCOPED_TRACE(room);
+        const float size = sizeToFit(text.c_str(), UiFontRegular, 2.0f, room);
+        EXPECT_LT(size, 2.0f);
+        EXPECT_LE(measureText(text.c_str(), UiFontRegular, size), room);
+        EXPECT_GT(measureText(text.c_str(), UiFontRegular, size), room * 0.95f) << "no smaller than it needs";
+    }
+    EXPECT_EQ(sizeToFit("", UiFontRegular, 2.0f, 0.0f), 2.0f);
+    EXPECT_EQ(measureText(text.c_str(), UiFontRegular, sizeToFit(text.c_str(), UiFontRegular, 2.0f, 0.0f)), 0.0f);
+}
+
 TEST_F(UiTextTest, MissingFontMeasuresZeroAndDrawsNothing) {
     gUiFonts[UiFontThin] = Font(&pack, "missing.ttf", "", &renderer, 0);
     EXPECT_EQ(measureText("Hello", UiFontThin, 2.0f), 0.0f);

@@ -13,6 +13,7 @@
 #include "game/palette.h"
 #include "game/game_test_support.h"
 #include "support/gl_context.h"
+#include "support/sprite_sheets_guard.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -468,6 +469,7 @@ TEST_F(EnemyEffectsTest, MissileFadeOutIsSlowerForTheHitter) {
 // An explosion with its hit debris, 0.3 s on, drawn as the game draws the lists: the low band, then
 // the additive glow, over a dark arena, with the generated sprite sheet.
 TEST(EnemyExplosionScreen, ExplosionMidWayShowsFlashShardsAndDebris) {
+    SpriteSheetsGuard sheets;
     GlTestContext gl{1280, 720};
     ASSERT_TRUE(gl.ok()) << "needs a display (run under Xvfb)";
     struct PackCloser {
@@ -502,7 +504,8 @@ TEST(EnemyExplosionScreen, ExplosionMidWayShowsFlashShardsAndDebris) {
         list->update(0.3f);
     }
 
-    static int batches = 0;
+    static int batches;
+    batches = 0;
     gFlushObserver = [](const BatchSubmit&) { ++batches; };
     gl.beginFrame();
     const Color night{8, 10, 32, 255};
@@ -536,8 +539,4 @@ TEST(EnemyExplosionScreen, ExplosionMidWayShowsFlashShardsAndDebris) {
     const unsigned int nearFlash = gl.pixelAt(640 + 150, 360 + 150);
     const unsigned int farCorner = gl.pixelAt(5, 5);
     EXPECT_GT(int(nearFlash & 0xFF), int(farCorner & 0xFF));
-    for (TextureRegion& frame : gSpriteTable) {
-        frame = TextureRegion();
-    }
-    gGameTexture = TextureRegion();
 }

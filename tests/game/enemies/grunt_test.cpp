@@ -8,6 +8,7 @@
 #include "game/game_mode.h"
 #include "game/palette.h"
 #include "support/gl_context.h"
+#include "support/sprite_sheets_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,11 @@ namespace {
 
 class GruntTest : public ::testing::Test {
 protected:
-    void SetUp() override { seedRandom(99); }
+    // No sheet loaded: the eye shares the bars' untextured batch, so the whole body stays in one.
+    void SetUp() override {
+        seedRandom(99);
+        gGruntEyeRegion = TextureRegion();
+    }
 
     // An active Grunt in the game's list with a steady course: no wobble, no flip this step.
     Grunt* addGrunt(float x, float y) {
@@ -31,6 +36,7 @@ protected:
         return grunt;
     }
 
+    SpriteSheetsGuard sheets;
     Game game{new GameMode()};
 };
 
