@@ -36,21 +36,6 @@ struct LevelSums {
 constexpr double kMeasurePi = 3.14159265358979323846;
 constexpr double kMomentaryWindowSeconds = 0.4;
 
-// A direct-form biquad with a0 already divided out.
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-
-    double process(double x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
-
 // The head's high shelf (+4 dB above about 1.7 kHz), from its analogue design at this rate.
 Biquad kWeightingShelf() {
     const double k = std::tan(kMeasurePi * 1681.974450955533 / double(kAudioSampleRate));

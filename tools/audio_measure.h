@@ -4,6 +4,21 @@
 #include <cstddef>
 #include <vector>
 
+// A direct-form biquad with a0 already divided out.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+    double process(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
 struct SignalLevels {
     float peak = 0.0f; // largest absolute sample
     float rms = 0.0f;

@@ -2,6 +2,8 @@
 // (the groove), onset density, brightness, stereo width and loudness without the bass.
 #include "tools/audio_music_analysis.h"
 
+#include "tools/audio_measure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -109,44 +111,27 @@ double mean(const std::vector<double>& values) {
     return values.empty() ? 0.0 : sum / double(values.size());
 }
 
-// Second-order Butterworth section of an eighth-order high-pass (direct form I).
-struct HighPassSection {
-    double b0, b1, b2, a1, a2;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-
-    HighPassSection(double hz, double q) {
-        const double w = 2.0 * kAnalysisPi * hz / double(kAudioSampleRate);
-        const double alpha = std::sin(w) / (2.0 * q);
-        const double cosine = std::cos(w);
-        const double a0 = 1.0 + alpha;
-        b0 = (1.0 + cosine) / 2.0 / a0;
-        b1 = -(1.0 + cosine) / a0;
-        b2 = b0;
-        a1 = -2.0 * cosine / a0;
-        a2 = (1.0 - alpha) / a0;
-    }
-
-    double process(double x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
+// Second-order Butterworth section of an eighth-order high-pass.
+Biquad highPassSection(double hz, double q) {
+    const double w = 2.0 * kAnalysisPi * hz / double(kAudioSampleRate);
+    const double alpha = std::sin(w) / (2.0 * q);
+    const double cosine = std::cos(w);
+    const double a0 = 1.0 + alpha;
+    const double b0 = (1.0 + cosine) / 2.0 / a0;
+    return {b0, -(1.0 + cosine) / a0, b0, -2.0 * cosine / a0, (1.0 - alpha) / a0};
+}
 
 AudioBuffer highPassedChannel(const AudioBuffer& channel, double hz) {
     // The Q of each section of an eighth-order Butterworth.
     const double qs[] = {0.50979558, 0.60134489, 0.89997622, 2.56291545};
-    std::vector<HighPassSection> sections;
+    std::vector<Biquad> sections;
     for (const double q : qs) {
-        sections.emplace_back(hz, q);
+        sections.push_back(highPassSection(hz, q));
     }
     AudioBuffer out(channel.size());
     for (std::size_t i = 0; i < channel.size(); ++i) {
         double value = channel[i];
-        for (HighPassSection& section : sections) {
+        for (Biquad& section : sections) {
             value = section.process(value);
         }
         out[i] = float(value);
