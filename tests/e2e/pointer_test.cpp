@@ -86,6 +86,16 @@ protected:
         ASSERT_TRUE(xdotool({"windowfocus", "--sync", window}));
     }
 
+    // A left click that may re-create the window: the new one gets the focus once it is up.
+    void clickAndRefocus() {
+        xdotool({"mousedown", "1"});
+        pause(180ms);
+        xdotool({"mouseup", "1"});
+        pause(1500ms);
+        findAndFocusWindow();
+        pause(500ms);
+    }
+
     WindowGeometry geometry() const { return windowGeometry(window); }
 
     VirtualBar shoot(const std::string& name) {
@@ -178,12 +188,7 @@ TEST_P(PointerTest, ClickOnWindowModeChangesItAndLeavesTheOptionsMenuOpenOnBack)
     // The rows are centred on the screen, the bar a little taller than its row.
     walkGameCursorTo(int(kVirtualWidth / 2.0f), int((windowMode.top + windowMode.bottom) / 2.0f));
     shoot("31_window_mode_hovered");
-    xdotool({"mousedown", "1"});
-    pause(180ms);
-    xdotool({"mouseup", "1"});
-    pause(1500ms);
-    findAndFocusWindow();
-    pause(500ms);
+    clickAndRefocus();
 
     EXPECT_EQ(geometry().width, 1280) << "full screen left for a window";
     const VirtualBar afterClick = shoot("32_window_mode_clicked");
@@ -210,12 +215,7 @@ TEST_P(PointerTest, ClickOnTheMakersLogoLeavesFullScreenAndActivatesNothingElse)
     walkGameCursorTo(kLogoCentreX, kLogoCentreY);
     const VirtualBar before = shoot("20_logo_hovered");
     ASSERT_FALSE(before.empty());
-    xdotool({"mousedown", "1"});
-    pause(180ms);
-    xdotool({"mouseup", "1"});
-    pause(1500ms);
-    findAndFocusWindow();
-    pause(500ms);
+    clickAndRefocus();
 
     EXPECT_EQ(geometry().width, 1280) << "full screen left for a window";
     const VirtualBar after = shoot("21_after_logo_click");
