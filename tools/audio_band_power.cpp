@@ -1,6 +1,7 @@
 // Where a sound's power lies in frequency: an averaged power spectrum and the power of its bands.
 #include "tools/audio_band_power.h"
 
+#include "tools/audio_spectrum.h"
 #include "tools/audio_synth.h"
 
 #include <cmath>
@@ -10,43 +11,6 @@
 namespace {
 
 constexpr std::size_t kFrame = 8192;
-constexpr double kBandPi = 3.14159265358979323846;
-
-// In-place iterative radix-2 transform; the size is a power of two.
-void fourierTransform(std::vector<std::complex<double>>& values) {
-    const std::size_t size = values.size();
-    for (std::size_t i = 1, j = 0; i < size; ++i) {
-        std::size_t bit = size >> 1;
-        for (; (j & bit) != 0; bit >>= 1) {
-            j ^= bit;
-        }
-        j ^= bit;
-        if (i < j) {
-            std::swap(values[i], values[j]);
-        }
-    }
-    for (std::size_t length = 2; length <= size; length <<= 1) {
-        const std::complex<double> step = std::polar(1.0, -2.0 * kBandPi / double(length));
-        for (std::size_t start = 0; start < size; start += length) {
-            std::complex<double> twiddle = 1.0;
-            for (std::size_t k = 0; k < length / 2; ++k) {
-                const std::complex<double> even = values[start + k];
-                const std::complex<double> odd = values[start + k + length / 2] * twiddle;
-                values[start + k] = even + odd;
-                values[start + k + length / 2] = even - odd;
-                twiddle *= step;
-            }
-        }
-    }
-}
-
-std::vector<double> hannWindow() {
-    std::vector<double> window(kFrame);
-    for (std::size_t i = 0; i < kFrame; ++i) {
-        window[i] = 0.5 - 0.5 * std::cos(2.0 * kBandPi * double(i) / double(kFrame));
-    }
-    return window;
-}
 
 // Adds one frame's one-sided periodogram, scaled so its bins sum to the frame's mean square.
 void addFramePower(const std::vector<float>& samples, std::size_t start, const std::vector<double>& window,
@@ -78,7 +42,7 @@ PowerSpectrum averagePowerSpectrum(const std::vector<float>& samples, bool loopi
     if (padded.empty()) {
         return spectrum;
     }
-    const std::vector<double> window = hannWindow();
+    const std::vector<double> window = hannWindow(kFrame);
     const std::size_t hop = kFrame / 2;
     // A loop is a circle: frames start all round it. Otherwise they stay inside the sound.
     const std::size_t starts = looping ? (padded.size() + hop - 1) / hop : (padded.size() - kFrame) / hop + 1;

@@ -3,6 +3,7 @@
 #include "tools/audio_music_analysis.h"
 
 #include "tools/audio_measure.h"
+#include "tools/audio_spectrum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,43 +16,11 @@ constexpr int kStepsPerBarOfAnalysis = 16;
 
 using Complex = std::complex<double>;
 
-// In-place radix-2 FFT; the size is a power of two.
-void fft(std::vector<Complex>& data) {
-    const std::size_t n = data.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; (j & bit) != 0; bit >>= 1) {
-            j ^= bit;
-        }
-        j ^= bit;
-        if (i < j) {
-            std::swap(data[i], data[j]);
-        }
-    }
-    for (std::size_t length = 2; length <= n; length <<= 1) {
-        const Complex turn = std::polar(1.0, -2.0 * kAnalysisPi / double(length));
-        for (std::size_t start = 0; start < n; start += length) {
-            Complex w = 1.0;
-            for (std::size_t k = 0; k < length / 2; ++k) {
-                const Complex even = data[start + k];
-                const Complex odd = data[start + k + length / 2] * w;
-                data[start + k] = even + odd;
-                data[start + k + length / 2] = even - odd;
-                w *= turn;
-            }
-        }
-    }
-}
-
 // Magnitude spectra of Hann frames, the first half of the bins, of samples in [-1, 1] as they
 // stand (no scaling: the log below weighs quiet bins the way the onset measure is defined).
 class Spectrum {
 public:
-    Spectrum() : window_(kAnalysisFrame), data_(kAnalysisFrame), magnitude_(kAnalysisFrame / 2) {
-        for (std::size_t i = 0; i < kAnalysisFrame; ++i) {
-            window_[i] = 0.5 - 0.5 * std::cos(2.0 * kAnalysisPi * double(i) / double(kAnalysisFrame));
-        }
-    }
+    Spectrum() : window_(hannWindow(kAnalysisFrame)), data_(kAnalysisFrame), magnitude_(kAnalysisFrame / 2) {}
 
     // The frame starting at `start` (zeros past the buffer's end).
     const std::vector<double>& magnitudeAt(const AudioBuffer& samples, std::size_t start) {
@@ -59,7 +28,7 @@ public:
             const std::size_t index = start + i;
             data_[i] = index < samples.size() ? window_[i] * samples[index] : 0.0;
         }
-        fft(data_);
+        fourierTransform(data_);
         for (std::size_t bin = 0; bin < magnitude_.size(); ++bin) {
             magnitude_[bin] = std::abs(data_[bin]);
         }

@@ -109,6 +109,16 @@ protected:
     // Without a window manager nobody hands out the keyboard focus: the test does.
     void focusGame() { ASSERT_TRUE(xdotool({"windowfocus", "--sync", window})); }
 
+    // Starts the game, waits for its start-up to finish and gives its window the focus.
+    void startAndFocusGame() {
+        ASSERT_NO_FATAL_FAILURE(startGame());
+        ASSERT_TRUE(waitForLogLine("Init done.", 120s)) << readFile(outputPath);
+        window = findWindow();
+        ASSERT_FALSE(window.empty());
+        ASSERT_NO_FATAL_FAILURE(focusGame());
+        pause(1500ms);
+    }
+
     // Gives the focus back to whatever lies under the pointer, as switching away would.
     static void takeFocusAway() {
         Display* display = XOpenDisplay(nullptr);
@@ -159,12 +169,7 @@ protected:
 };
 
 TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
-    startGame();
-    ASSERT_TRUE(waitForLogLine("Init done.", 120s)) << readFile(outputPath);
-    window = findWindow();
-    ASSERT_FALSE(window.empty());
-    focusGame();
-    pause(1500ms);
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
 
     const Stage mainMenu = shoot("01_main_menu");
     EXPECT_GT(mainMenu.highlightPixels, kHighlightPixels);
@@ -240,12 +245,7 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
 // S held from the start of an Endless game until its end menu and beyond: the menu that appears under
 // the held key stays on "Restart", and only a new press moves it.
 TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRestart) {
-    startGame();
-    ASSERT_TRUE(waitForLogLine("Init done.", 120s)) << readFile(outputPath);
-    window = findWindow();
-    ASSERT_FALSE(window.empty());
-    focusGame();
-    pause(1500ms);
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
 
     tapKey("Return");   // Play
     pause(800ms);
@@ -290,12 +290,7 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
 // with the mouse and paged through, the credits scrolled fast to their end, and Exit clicked; the
 // saved settings hold the changes.
 TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings) {
-    startGame();
-    ASSERT_TRUE(waitForLogLine("Init done.", 120s)) << readFile(outputPath);
-    window = findWindow();
-    ASSERT_FALSE(window.empty());
-    focusGame();
-    pause(1500ms);
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
 
     const Bar play = shoot("20_main_menu").bar;
     ASSERT_FALSE(play.empty());

@@ -86,6 +86,28 @@ protected:
         ASSERT_TRUE(xdotool({"windowfocus", "--sync", window}));
     }
 
+    // The main menu's "Options" row, and in the options menu its first row and "Back".
+    struct OptionsRows {
+        VirtualBar options;
+        VirtualBar controlType;
+        VirtualBar back;
+    };
+
+    // Starts the game, opens the options menu with the keys and goes up to "Back" (the highlight
+    // wraps), the cursor resting off every row, away from the centre where a new window puts it.
+    void openOptionsAtRest(const std::string& shotName, OptionsRows& rows) {
+        startGame();
+        walkGameCursorTo(kRestingX, kRestingY);
+        tap("Down");
+        rows.options = tap("Down");
+        pressKey("Return");
+        rows.controlType = shoot(shotName);
+        ASSERT_FALSE(rows.controlType.empty());
+        ASSERT_FALSE(rows.controlType.near(rows.options)) << "the options menu did not open";
+        rows.back = tap("Up");
+        EXPECT_GT(rows.back.top, rows.controlType.bottom);
+    }
+
     // A left click that may re-create the window: the new one gets the focus once it is up.
     void clickAndRefocus() {
         xdotool({"mousedown", "1"});
@@ -136,17 +158,11 @@ TEST_P(PointerTest, MainMenuOpensOnItsFirstEntryWithThePointerAtRest) {
 }
 
 TEST_P(PointerTest, WindowModeChangeLeavesTheOptionsMenuAsItWasForTheStepsThatFollow) {
-    startGame();
-    // The cursor rests off every row, away from the centre where a new window would put it.
-    walkGameCursorTo(kRestingX, kRestingY);
-    tap("Down");
-    const VirtualBar options = tap("Down");
-    pressKey("Return");
-    const VirtualBar controls = shoot("10_options");
-    ASSERT_FALSE(controls.empty());
-    ASSERT_FALSE(controls.near(options)) << "the options menu did not open";
-    const VirtualBar back = tap("Up");   // wraps to "Back"
-    EXPECT_GT(back.top, controls.bottom);
+    OptionsRows rows;
+    ASSERT_NO_FATAL_FAILURE(openOptionsAtRest("10_options", rows));
+    const VirtualBar& options = rows.options;
+    const VirtualBar& controls = rows.controlType;
+    const VirtualBar& back = rows.back;
     EXPECT_TRUE(tap("Down").near(controls));
     const VirtualBar windowMode = tap("Down");
     EXPECT_GT(windowMode.top, controls.bottom);
@@ -170,16 +186,10 @@ TEST_P(PointerTest, WindowModeChangeLeavesTheOptionsMenuAsItWasForTheStepsThatFo
 // A click on a choice only cycles it: Window Mode re-creates the window and leaves "Back" highlighted
 // in the options menu, which stays open.
 TEST_P(PointerTest, ClickOnWindowModeChangesItAndLeavesTheOptionsMenuOpenOnBack) {
-    startGame();
-    walkGameCursorTo(kRestingX, kRestingY);
-    tap("Down");
-    const VirtualBar options = tap("Down");
-    pressKey("Return");
-    const VirtualBar controls = shoot("30_options");
-    ASSERT_FALSE(controls.empty());
-    ASSERT_FALSE(controls.near(options)) << "the options menu did not open";
-    const VirtualBar back = tap("Up");   // wraps to "Back"
-    EXPECT_GT(back.top, controls.bottom);
+    OptionsRows rows;
+    ASSERT_NO_FATAL_FAILURE(openOptionsAtRest("30_options", rows));
+    const VirtualBar& controls = rows.controlType;
+    const VirtualBar& back = rows.back;
     tap("Down");
     const VirtualBar windowMode = tap("Down");
     ASSERT_GT(windowMode.top, controls.bottom);

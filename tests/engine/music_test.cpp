@@ -277,24 +277,21 @@ TEST_F(MusicWithDevice, LoadsFromAPackAndClosesWhatItOpens) {
 TEST(MusicWithoutDevice, ADriverThatCannotOpenLoadsAndPlaysNothingAndPrintsNothing) {
     NoAudioDriver noDriver;
     EXPECT_EXIT(runWithoutAudioDevice([] {
-        std::string complaints;
-        const auto complain = [&complaints](bool fault, const char* what) {
-            complaints += fault ? std::string(what) + "\n" : "";
-        };
+        Complaints complaints;
         MemoryResourcePack pack;
         pack.files["track_00.ogg"] = encodeOgg(2, 44100, 3000);
         const unsigned int fromPack = loadMusic("track_00.ogg", &pack);
-        complain(fromPack != 0 || pack.opened != 0, "a track was read from its pack");
+        complaints.note(fromPack != 0 || pack.opened != 0, "a track was read from its pack");
         MemoryResource resource(pack.files["track_00.ogg"]);
         const unsigned int fromFile = createMusicStream(&resource);
-        complain(fromFile != 0 || resource.position != 0, "a track was read from its file");
-        complain(!gMusicStreams.empty(), "a stream was kept");
+        complaints.note(fromFile != 0 || resource.position != 0, "a track was read from its file");
+        complaints.note(!gMusicStreams.empty(), "a stream was kept");
         for (int step = 0; step < 100; ++step) {
             playMusic(fromPack);
             updateMusicStreams();
             stopMusic(fromPack);
         }
-        return complaints;
+        return complaints.text;
     }),
                 testing::ExitedWithCode(0), "^$");
 }

@@ -464,20 +464,17 @@ TEST_F(SoundMixedIntoMemory, CuesAreHeardAtTheirGainAboveAndBelowOne) {
 TEST(SoundWithoutDevice, ADriverThatCannotOpenLoadsAndPlaysNothingAndPrintsNothing) {
     NoAudioDriver noDriver;
     EXPECT_EXIT(runWithoutAudioDevice([] {
-        std::string complaints;
-        const auto complain = [&complaints](bool fault, const char* what) {
-            complaints += fault ? std::string(what) + "\n" : "";
-        };
+        Complaints complaints;
         MemoryResourcePack pack;
         pack.files["blip.wav"] = makeWav({});
         const Sound fromPack(&pack, "blip.wav");
-        complain(fromPack.buffer != 0 || pack.opened != 0, "a sound was read from its pack");
+        complaints.note(fromPack.buffer != 0 || pack.opened != 0, "a sound was read from its pack");
         MemoryResource resource(makeWav({}));
         Sound fromFile;
         fromFile.load(&resource);
-        complain(fromFile.buffer != 0 || resource.position != 0, "a sound was read from its file");
+        complaints.note(fromFile.buffer != 0 || resource.position != 0, "a sound was read from its file");
         for (int cue = 0; cue < 100; ++cue) {
-            complain(playSound(fromFile, cue % 2 == 0, {}, cue % 3 != 0) != 0, "a sound made a source");
+            complaints.note(playSound(fromFile, cue % 2 == 0, {}, cue % 3 != 0) != 0, "a sound made a source");
         }
         // Whatever a caller registers anyway is stepped, paused and stopped without a word.
         addVoice({0, VoicePlaying, 0.0f});
@@ -488,8 +485,8 @@ TEST(SoundWithoutDevice, ADriverThatCannotOpenLoadsAndPlaysNothingAndPrintsNothi
         deleteSource(0);
         stopAllVoices();
         updateVoices(0.02f);
-        complain(!gVoices.empty(), "voices stayed in the list");
-        return complaints;
+        complaints.note(!gVoices.empty(), "voices stayed in the list");
+        return complaints.text;
     }),
                 testing::ExitedWithCode(0), "^$");
 }

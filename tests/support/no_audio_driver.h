@@ -26,3 +26,13 @@ private:
 // empty when all is well) to standard error, then closes the device and exits with code 0.
 // Expect the exit with the pattern "^$": anything printed, by the code or the body, fails it.
 [[noreturn]] void runWithoutAudioDevice(const std::function<std::string()>& body);
+
+// What the body of runWithoutAudioDevice found wrong, a line each.
+struct Complaints {
+    std::string text;
+    void note(bool fault, const char* what) {
+        if (fault) {
+            text += std::string(what) + "\n";
+        }
+    }
+};

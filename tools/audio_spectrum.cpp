@@ -1,0 +1,46 @@
+// The building blocks of spectral measures: a radix-2 Fourier transform and the Hann window.
+#include "tools/audio_spectrum.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double kSpectrumPi = 3.14159265358979323846;
+
+} // namespace
+
+void fourierTransform(std::vector<std::complex<double>>& values) {
+    const std::size_t size = values.size();
+    for (std::size_t i = 1, j = 0; i < size; ++i) {
+        std::size_t bit = size >> 1;
+        for (; (j & bit) != 0; bit >>= 1) {
+            j ^= bit;
+        }
+        j ^= bit;
+        if (i < j) {
+            std::swap(values[i], values[j]);
+        }
+    }
+    for (std::size_t length = 2; length <= size; length <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2.0 * kSpectrumPi / double(length));
+        for (std::size_t start = 0; start < size; start += length) {
+            std::complex<double> twiddle = 1.0;
+            for (std::size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> even = values[start + k];
+                const std::complex<double> odd = values[start + k + length / 2] * twiddle;
+                values[start + k] = even + odd;
+                values[start + k + length / 2] = even - odd;
+                twiddle *= step;
+            }
+        }
+    }
+}
+
+std::vector<double> hannWindow(std::size_t size) {
+    std::vector<double> window(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        window[i] = 0.5 - 0.5 * std::cos(2.0 * kSpectrumPi * double(i) / double(size));
+    }
+    return window;
+}
