@@ -1,6 +1,7 @@
 // "settings2.dat" in the per-user folder: reading it at start-up and writing it when due.
 #include "app/settings_file.h"
 
+#include "app/save_buffer.h"
 #include "app/set_aside_file.h"
 #include "app/settings.h"
 #include "engine/log.h"
@@ -218,18 +219,6 @@ void warnWhenNothingCanBeSaved(const std::string& path) {
 
 std::string settingsFilePath() { return userFilePath(kSettingsFolder, kSettingsFileName); }
 
-std::optional<SaveBuffer> readSettingsFile() {
-    const std::string path = settingsFilePath();
-    if (path.empty()) {
-        return std::nullopt;
-    }
-    const SettingsRead found = readSettingsBlock(path);
-    if (found.finding != FoundUsable) {
-        return std::nullopt;
-    }
-    return SaveBuffer::fromBytes(found.bytes);
-}
-
 void loadSettings() {
     gUnusableSettingsFile = UnusableSettingsFile{};
     const std::string path = settingsFilePath();
@@ -259,6 +248,12 @@ void loadSettings() {
     }
     SaveBuffer buffer = SaveBuffer::fromBytes(found.bytes);
     const std::int32_t version = buffer.takeInt32();
+    // Versions count from 1: anything below is some other file, not an old settings file.
+    if (version < 1) {
+        keepThenReplaceWithDefaults("not-settings",
+                                    "is not a settings file (version " + std::to_string(version) + ")");
+        return;
+    }
     if (version < kSettingsVersion) {
         keepThenReplaceWithDefaults("old-version", "is of an older version (" + std::to_string(version) + ")");
         return;

@@ -1,20 +1,15 @@
 // "settings2.dat" in the per-user folder: reading it at start-up and writing it when due.
 #pragma once
 
-#include "app/save_buffer.h"
-
-#include <optional>
 #include <string>
 
 // The per-user "settings2.dat"; empty when there is no per-user folder.
 std::string settingsFilePath();
-// The file's first 512 bytes as a reading buffer; none when it cannot be read or is shorter.
-std::optional<SaveBuffer> readSettingsFile();
 
 // Fills gSettings from the file. A missing, unreadable, empty, short or older file (or no
 // per-user folder) gives the defaults, saved at once through the pending save so a failure is
 // retried. A file that is there but unusable is first renamed to "settings2.dat.<why>-<n>" (why:
-// unreadable, empty, short, old-version; n: the first free number) and a log line says so; a
+// unreadable, empty, short, not-settings, old-version; n: the first free number) and a log line says so; a
 // folder in its place is logged and left alone. When the per-user folder cannot be made or
 // written, one line on stderr says nothing will be saved. Values out of range take their default.
 void loadSettings();

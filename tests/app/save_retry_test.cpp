@@ -1,6 +1,7 @@
 // A save that keeps failing (a folder stands where "settings2.dat" goes): the request stays
 // pending, the end-of-step save tries again only every few seconds or on a new request, and
 // nothing on disk is touched. Each try is counted by the temporary file it creates.
+#include "app/save_buffer.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "support/pack_fixture.h"

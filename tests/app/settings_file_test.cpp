@@ -2,6 +2,7 @@
 // saves that fail or are cut short without losing the old file.
 #include "app/settings_file.h"
 
+#include "app/save_buffer.h"
 #include "app/set_aside_file.h"
 #include "app/settings.h"
 #include "engine/log.h"
@@ -512,6 +513,11 @@ TEST_F(SettingsFileTest, StartUpKeepsAnUnusableFileBesideItAndSaysWhy) {
     put(olderVersion, 0, 6, 4);
     Bytes newerVersion = distinctFileBytes();
     put(newerVersion, 0, 8, 4);
+    Bytes randomBytes(512);
+    for (std::size_t i = 0; i < randomBytes.size(); ++i) {
+        randomBytes[i] = std::uint8_t(i * 131 + 7);
+    }
+    put(randomBytes, 0, -2093045983, 4);
     const Bytes bestRunsOnly = bestRunsOnlyBytes();
     const Case cases[] = {
         {"missing", NoFile, {}, nullptr, "", DefaultsWritten},
@@ -522,6 +528,8 @@ TEST_F(SettingsFileTest, StartUpKeepsAnUnusableFileBesideItAndSaysWhy) {
         {"folder in the way", Folder, {}, nullptr,
          "is a folder: using the defaults, saved once it is moved away", FolderLeftAlone},
         {"valid old", File, olderVersion, "old-version", "is of an older version (6)", DefaultsWritten},
+        {"random bytes", File, randomBytes, "not-settings", "is not a settings file (version -2093045983)",
+         DefaultsWritten},
         {"valid current", File, distinctFileBytes(), nullptr, "", FileUnchanged},
         {"valid newer", File, newerVersion, nullptr, "", FileUnchanged},
     };
@@ -595,6 +603,22 @@ TEST_F(SettingsFileTest, AKeptCopyNeverReplacesAnEarlierOneOrAnythingElse) {
     EXPECT_EQ(::readFile(path + ".short-3"), asText(shortFiles[0]));
     EXPECT_EQ(::readFile(path + ".short-4"), asText(shortFiles[1]));
     EXPECT_EQ(readFile(), defaultFileBytes());
+}
+
+// A file kept aside at start-up is kept once: the saves that follow write the file in its place and
+// leave both it and its kept copy alone.
+TEST_F(SettingsFileTest, AnUnusableFileIsKeptAsideOnceAndLaterSavesOnlyWriteTheFile) {
+    const Bytes bestRunsOnly = bestRunsOnlyBytes();
+    loadFrom(bestRunsOnly);
+    for (int volume : {3, 5}) {
+        gSettings.soundVolume = volume;
+        requestSave(SaveLevelSettings);
+        saveSettingsIfDue(false, kStep);
+        EXPECT_EQ(gSaveLevel, SaveLevelNone);
+        EXPECT_EQ(settingsEntries(), (std::set<std::string>{"settings2.dat", "settings2.dat.short-1"}));
+        EXPECT_EQ(readFile()[97], volume) << "the sound volume";
+    }
+    EXPECT_EQ(::readFile(path + ".short-1"), asText(bestRunsOnly));
 }
 
 // When every kept name is taken the file stays where it is and nothing is saved over it, not even

@@ -92,22 +92,27 @@ TEST(TriangleOverlaps, IsAsymmetric) {
     }
 }
 
-TEST(RectsOverlap, IntervalsAreClosed) {
-    const Rect a{0, 0, 10, 10};
+// A wide rectangle against others of every shape: an overlap test that reads a width where it
+// means a height (or the other way) fails the narrow and the flat ones.
+TEST(RectsOverlap, IntervalsAreClosedOnEachAxisByItsOwnSize) {
+    const Rect a{0, 0, 40, 10};
     struct Case {
         const char* name;
         Rect b;
         bool overlap;
     };
     const Case cases[] = {
-        {"overlapping", {5, 5, 10, 10}, true},
-        {"sharing the right edge", {10, 0, 10, 10}, true},
+        {"overlapping", {30, 5, 20, 20}, true},
+        {"sharing the right edge", {40, 0, 10, 10}, true},
         {"sharing the bottom edge", {0, 10, 10, 10}, true},
-        {"sharing only a corner", {-10, -10, 10, 10}, true},
+        {"sharing only a corner", {-10, -30, 10, 30}, true},
         {"inside", {2, 2, 1, 1}, true},
-        {"containing", {-5, -5, 20, 20}, true},
-        {"just right of it", {10.001f, 0, 10, 10}, false},
+        {"containing", {-5, -5, 50, 20}, true},
+        {"just right of it", {40.001f, 0, 10, 10}, false},
         {"just above it", {0, -10.001f, 10, 10}, false},
+        {"below it, nearer than its width", {0, 20, 10, 5}, false},
+        {"tall and left of it, nearer than its height", {-20, 0, 10, 40}, false},
+        {"flat and above it, nearer than its width", {10, -15, 30, 5}, false},
         {"beside on x, apart on y", {5, 20, 10, 10}, false},
     };
     for (const Case& c : cases) {
