@@ -19,8 +19,6 @@
 
 TavrikApp* gApp = nullptr;
 int gUpdateCounter = 2;
-ALCdevice* gAudioDevice = nullptr;
-ALCcontext* gAudioContext = nullptr;
 StepDeviceHooks gStepDeviceHooks = {updateControllers, updateMusicStreams, updateVoices};
 
 namespace {

@@ -4,8 +4,6 @@
 
 #include "engine/frame_pacer.h"
 
-#include <AL/alc.h>
-
 #include <string>
 
 struct GLFWwindow;
@@ -76,5 +74,3 @@ extern StepDeviceHooks gStepDeviceHooks;
 
 extern TavrikApp* gApp;
 extern int gUpdateCounter;   // 2 at program start, +1 after every step's update
-extern ALCdevice* gAudioDevice;
-extern ALCcontext* gAudioContext;

@@ -1,6 +1,7 @@
 // The application shell: step splitting, the order of the per-step work, the real loop under
 // Xvfb with its log, the start and stop order, window creation and its fixed state, and the
 // fatal window failure.
+#include "engine/audio_device.h"
 #include "engine/font.h"
 #include "engine/input.h"
 #include "engine/log.h"
