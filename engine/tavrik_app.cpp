@@ -10,6 +10,7 @@
 #include "engine/platform.h"
 #include "engine/renderer.h"
 #include "engine/sound.h"
+#include "engine/window.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -44,13 +45,18 @@ TavrikApp::~TavrikApp() = default;
 void TavrikApp::startSystems() {
     openLog(logFilePath.c_str());
     logMessage("GLFW init");
-    glfwInit();   // a failed start shows up as the window failure
+    if (glfwInit() == GLFW_FALSE) {
+        // Shows up as the window failure, with this as its reason.
+        windowLibraryStartError = takeWindowLibraryError();
+    }
     openAudioDevice();
     initControllers();
     renderer = new Renderer(vertexCapacity);
     logMessage("System Init done. App init...");
     init();
-    logMessage("Init done.");
+    if (!windowFailed) {
+        logMessage("Init done.");
+    }
 }
 
 void TavrikApp::stopSystems() {
@@ -99,7 +105,7 @@ void TavrikApp::drawFrame() {
 }
 
 bool TavrikApp::closeRequested() const {
-    return glfwWindowShouldClose(window) != 0 || platformStopSignal() != 0;
+    return windowFailed || glfwWindowShouldClose(window) != 0 || platformStopSignal() != 0;
 }
 
 int TavrikApp::run() {
@@ -115,5 +121,5 @@ int TavrikApp::run() {
         app->drawFrame();
     }
     app->stopSystems();
-    return 0;
+    return app->windowFailed ? 1 : 0;
 }
