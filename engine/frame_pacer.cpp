@@ -3,6 +3,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <ctime>
@@ -37,6 +38,45 @@ GLFWmonitor* monitorUnderCentre(GLFWwindow* window) {
         }
     }
     return nullptr;
+}
+
+// Holds the frame until a period after the previous one. A frame that came late by less than a
+// period keeps the schedule, so the next one catches up; one later than that starts it again.
+void holdToPeriod(FramePacer& pacer, PacerClock& clock, double now) {
+    const double deadline = pacer.lastRelease + pacer.period;
+    if (now < deadline) {
+        clock.waitUntil(deadline);
+        // The next period counts from the deadline, so a sleep that wakes late does not slow the rate.
+        pacer.lastRelease = deadline;
+    } else {
+        pacer.lastRelease = now < deadline + pacer.period ? deadline : now;
+    }
+}
+
+// Pauses before the next frame's work for at least a quarter of a frame, and no more than half of
+// what this swap waited, when it could: a swap that waits for the display takes the pause up
+// (or, when the work no longer fits before the refresh, shows that frame one refresh later); one
+// that does not wait comes back the pause later.
+void startProbe(FramePacer& pacer, PacerClock& clock, double now, double interval, double swapTime) {
+    const double pause = std::max(swapTime / 2.0, interval / 4.0);
+    pacer.lead = 0.0;
+    pacer.probePause = pause;
+    pacer.probeInterval = interval;
+    clock.waitUntil(now + pause);
+    pacer.lastRelease = now + pause;
+}
+
+// The verdict on the paused frame from how much longer its swap took than the one before.
+SwapPacing probeVerdict(const FramePacer& pacer, double swapChange) {
+    const double pause = pacer.probePause;
+    const double margin = pause / 2.0;
+    if (std::fabs(swapChange) < margin) {
+        return SwapPacing::DoesNotWait;
+    }
+    const bool tookItUp = std::fabs(swapChange + pause) < margin;
+    const bool nextRefresh = std::fabs(swapChange - (pacer.probeInterval - pause)) < margin;
+    // Anything else, say a stall of the whole machine, proves nothing: tried again later.
+    return tookItUp || nextRefresh ? SwapPacing::Waits : SwapPacing::Unknown;
 }
 
 } // namespace
@@ -75,20 +115,55 @@ int windowRefreshRate(GLFWwindow* window) {
     return mode != nullptr ? mode->refreshRate : 0;
 }
 
+void restartPacing(FramePacer& pacer, int refreshRate) {
+    pacer.refreshRate = refreshRate > 0 ? refreshRate : 0;
+    pacer.period = refreshPeriod(refreshRate);
+    pacer.swap = SwapPacing::Unknown;
+    pacer.started = false;
+    pacer.lead = 0.0;
+    pacer.probePause = 0.0;
+}
+
+void beforeSwap(FramePacer& pacer, PacerClock& clock, GLFWwindow* window) {
+    pacer.swapStart = clock.now();
+    if (window == nullptr || pacer.swapStart < pacer.nextDisplayCheck) {
+        return;
+    }
+    pacer.nextDisplayCheck = pacer.swapStart + kDisplayCheckInterval;
+    const int rate = windowRefreshRate(window);
+    if (rate != pacer.refreshRate) {
+        restartPacing(pacer, rate);
+    }
+}
+
 void paceFrame(FramePacer& pacer, PacerClock& clock) {
     const double now = clock.now();
+    const double swapTime = now - pacer.swapStart;
     if (!pacer.started) {
         pacer.started = true;
         pacer.lastRelease = now;
+        pacer.lastSwapTime = swapTime;
         return;
     }
-    const double sinceLast = now - pacer.lastRelease;
-    pacer.quickFrames = sinceLast < pacer.period * kQuickFrameShare ? pacer.quickFrames + 1 : 0;
-    const double deadline = pacer.lastRelease + pacer.period;
-    if (pacer.enabled && pacer.quickFrames >= kQuickFramesToBrake && now < deadline) {
-        clock.waitUntil(deadline);
-        // The next period counts from the deadline, so a sleep that wakes late does not slow the rate.
-        pacer.lastRelease = deadline;
+    const double interval = now - pacer.lastRelease;
+    if (pacer.probePause > 0.0) {
+        pacer.swap = probeVerdict(pacer, swapTime - pacer.lastSwapTime);
+        pacer.probePause = 0.0;
+    } else if (pacer.swap == SwapPacing::Unknown) {
+        // A swap that waits lets go of its frames on the display's refreshes: the lead it shows is
+        // its jitter, never a whole frame.
+        pacer.lead = std::max(0.0, pacer.lead * kLeadKept + 1.0 - interval / pacer.period);
+    }
+    pacer.lastSwapTime = swapTime;
+    if (pacer.swap == SwapPacing::Unknown && pacer.lead >= 1.0) {
+        if (pacer.refreshRate == 0) {
+            startProbe(pacer, clock, now, interval, swapTime);
+            return;
+        }
+        pacer.swap = SwapPacing::DoesNotWait;
+    }
+    if (pacer.swap == SwapPacing::DoesNotWait) {
+        holdToPeriod(pacer, clock, now);
         return;
     }
     pacer.lastRelease = now;

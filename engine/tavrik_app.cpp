@@ -16,29 +16,15 @@
 #include <GL/glu.h>
 #include <GLFW/glfw3.h>
 
-#include <cstdlib>
 
 TavrikApp* gApp = nullptr;
 int gUpdateCounter = 2;
 StepDeviceHooks gStepDeviceHooks = {updateControllers, updateMusicStreams, updateVoices};
 
-namespace {
-
-// GLOAMRUSH_NO_FRAME_BRAKE (set, not empty) runs the loop without the frame brake: bench/run
-// measures the loop both ways.
-bool frameBrakeWanted() {
-    const char* off = getenv("GLOAMRUSH_NO_FRAME_BRAKE");
-    return off == nullptr || off[0] == '\0';
-}
-
-} // namespace
-
 TavrikApp::TavrikApp(const AppConfig& config)
     : vertexCapacity(config.vertexCapacity),
       multisampleCount(config.multisampleCount),
-      logFilePath(config.logFilePath) {
-    framePacer.enabled = frameBrakeWanted();
-}
+      logFilePath(config.logFilePath) {}
 
 TavrikApp::~TavrikApp() = default;
 
@@ -98,6 +84,7 @@ void TavrikApp::drawFrame() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     draw();
+    beforeSwap(framePacer, *gPacerClock, window);
     glfwSwapBuffers(window);
     paceFrame(framePacer, *gPacerClock);
     glfwPollEvents();

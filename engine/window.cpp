@@ -77,7 +77,7 @@ bool TavrikApp::createWindow(const char* title, int width, int height, bool full
     }
     attachWindow(created);
     glfwSwapInterval(1);
-    framePacer.period = refreshPeriod(windowRefreshRate(created));
+    restartPacing(framePacer, windowRefreshRate(created));
     glfwSetInputMode(created, GLFW_STICKY_KEYS, GLFW_TRUE);
     glfwSetInputMode(created, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
     return true;
