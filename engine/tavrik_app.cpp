@@ -16,7 +16,6 @@
 #include <GL/glu.h>
 #include <GLFW/glfw3.h>
 
-
 TavrikApp* gApp = nullptr;
 int gUpdateCounter = 2;
 StepDeviceHooks gStepDeviceHooks = {updateControllers, updateMusicStreams, updateVoices};
