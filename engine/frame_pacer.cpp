@@ -53,41 +53,65 @@ void holdToPeriod(FramePacer& pacer, PacerClock& clock, double now) {
     }
 }
 
-// Pauses before the next frame's work for at least a quarter of a frame, and no more than half of
-// what this swap waited, when it could: a swap that waits for the display takes the pause up
-// (or, when the work no longer fits before the refresh, shows that frame one refresh later); one
-// that does not wait comes back the pause later.
-void startProbe(FramePacer& pacer, PacerClock& clock, double now, double interval, double swapTime) {
-    const double pause = std::max(swapTime / 2.0, interval / 4.0);
+// Pauses before the next frame for at least a quarter of a frame, and no more than half of what
+// this frame waited, when it could. A swap that waits for the display takes the pause up, whether
+// it waits in the swap or when the next frame starts drawing (or, when the next frame's work no
+// longer fits before the refresh, shows it one refresh later); one that does not wait comes back
+// the pause later.
+void startProbe(FramePacer& pacer, PacerClock& clock, double now, double interval, double blocked) {
+    const double pause = std::max(blocked / 2.0, interval / 4.0);
     pacer.lead = 0.0;
     pacer.probePause = pause;
     pacer.probeInterval = interval;
     clock.waitUntil(now + pause);
-    pacer.lastRelease = now + pause;
+    pacer.lastRelease = now;
+    // The pause itself is not the next frame's wait.
+    pacer.frameStart = clock.now();
+    pacer.frameStartCpu = clock.cpuNow();
 }
 
-// The verdict on the paused frame from how much longer its swap took than the one before.
-SwapPacing probeVerdict(const FramePacer& pacer, double swapChange) {
+// The verdict on the paused frame from how much longer it waited than the frame before.
+SwapPacing probeVerdict(const FramePacer& pacer, double blockedChange) {
     const double pause = pacer.probePause;
     const double margin = pause / 2.0;
-    if (std::fabs(swapChange) < margin) {
+    if (std::fabs(blockedChange) < margin) {
         return SwapPacing::DoesNotWait;
     }
-    const bool tookItUp = std::fabs(swapChange + pause) < margin;
-    const bool nextRefresh = std::fabs(swapChange - (pacer.probeInterval - pause)) < margin;
+    const bool tookItUp = std::fabs(blockedChange + pause) < margin;
+    const bool nextRefresh = std::fabs(blockedChange - (pacer.probeInterval - pause)) < margin;
     // Anything else, say a stall of the whole machine, proves nothing: tried again later.
     return tookItUp || nextRefresh ? SwapPacing::Waits : SwapPacing::Unknown;
+}
+
+// Every kDisplayCheckInterval, the rate of the display under the window again.
+void followDisplay(FramePacer& pacer, GLFWwindow* window, double now) {
+    if (window == nullptr || now < pacer.nextDisplayCheck) {
+        return;
+    }
+    pacer.nextDisplayCheck = now + kDisplayCheckInterval;
+    const int rate = windowRefreshRate(window);
+    if (rate != pacer.refreshRate) {
+        restartPacing(pacer, rate);
+    }
 }
 
 } // namespace
 
 PacerClock* gPacerClock = &gSystemPacerClock;
 
-double SystemPacerClock::now() {
+namespace {
+
+double secondsOf(clockid_t clock) {
     timespec time{};
-    clock_gettime(CLOCK_MONOTONIC, &time);
+    clock_gettime(clock, &time);
     return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
 }
+
+} // namespace
+
+double SystemPacerClock::now() { return secondsOf(CLOCK_MONOTONIC); }
+
+double SystemPacerClock::cpuNow() { return secondsOf(CLOCK_THREAD_CPUTIME_ID); }
 
 void SystemPacerClock::waitUntil(double deadline) {
     // An absolute deadline: a sleep cut short by a signal resumes without drifting.
@@ -122,49 +146,48 @@ void restartPacing(FramePacer& pacer, int refreshRate) {
     pacer.started = false;
     pacer.lead = 0.0;
     pacer.probePause = 0.0;
+    pacer.lastFinding = SwapPacing::Unknown;
 }
 
-void beforeSwap(FramePacer& pacer, PacerClock& clock, GLFWwindow* window) {
-    pacer.swapStart = clock.now();
-    if (window == nullptr || pacer.swapStart < pacer.nextDisplayCheck) {
-        return;
-    }
-    pacer.nextDisplayCheck = pacer.swapStart + kDisplayCheckInterval;
-    const int rate = windowRefreshRate(window);
-    if (rate != pacer.refreshRate) {
-        restartPacing(pacer, rate);
-    }
-}
-
-void paceFrame(FramePacer& pacer, PacerClock& clock) {
+void paceFrame(FramePacer& pacer, PacerClock& clock, GLFWwindow* window) {
     const double now = clock.now();
-    const double swapTime = now - pacer.swapStart;
+    const double cpu = clock.cpuNow();
+    followDisplay(pacer, window, now);
     if (!pacer.started) {
         pacer.started = true;
         pacer.lastRelease = now;
-        pacer.lastSwapTime = swapTime;
+        pacer.frameStart = now;
+        pacer.frameStartCpu = cpu;
         return;
     }
     const double interval = now - pacer.lastRelease;
+    // The time the frame spent waiting rather than working: for the swap, for the GL driver.
+    const double blocked = (now - pacer.frameStart) - (cpu - pacer.frameStartCpu);
+    pacer.frameStartCpu = cpu;
     if (pacer.probePause > 0.0) {
-        pacer.swap = probeVerdict(pacer, swapTime - pacer.lastSwapTime);
+        // Two paused frames in a row must agree: a busy machine can make one of them look either way.
+        const SwapPacing finding = probeVerdict(pacer, blocked - pacer.lastBlocked);
+        pacer.swap = finding == pacer.lastFinding ? finding : SwapPacing::Unknown;
+        pacer.lastFinding = pacer.swap == SwapPacing::Unknown ? finding : SwapPacing::Unknown;
         pacer.probePause = 0.0;
     } else if (pacer.swap == SwapPacing::Unknown) {
         // A swap that waits lets go of its frames on the display's refreshes: the lead it shows is
         // its jitter, never a whole frame.
         pacer.lead = std::max(0.0, pacer.lead * kLeadKept + 1.0 - interval / pacer.period);
     }
-    pacer.lastSwapTime = swapTime;
+    pacer.lastBlocked = blocked;
     if (pacer.swap == SwapPacing::Unknown && pacer.lead >= 1.0) {
         if (pacer.refreshRate == 0) {
-            startProbe(pacer, clock, now, interval, swapTime);
+            startProbe(pacer, clock, now, interval, blocked);
             return;
         }
         pacer.swap = SwapPacing::DoesNotWait;
     }
     if (pacer.swap == SwapPacing::DoesNotWait) {
         holdToPeriod(pacer, clock, now);
+        pacer.frameStart = pacer.lastRelease;
         return;
     }
     pacer.lastRelease = now;
+    pacer.frameStart = now;
 }

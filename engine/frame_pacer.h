@@ -5,20 +5,25 @@
 
 struct GLFWwindow;
 
-// A monotonic clock in seconds and a wait until one of its times: the system's in the game, a
-// scripted one in tests.
+// A monotonic clock in seconds, a wait until one of its times, and the processor time the calling
+// thread has used: the system's in the game, a scripted one in tests.
 class PacerClock {
 public:
     virtual ~PacerClock() = default;
+    // Seconds on a clock that never goes back.
     virtual double now() = 0;
+    // Returns once now() has reached the deadline.
     virtual void waitUntil(double deadline) = 0;
+    // Seconds of processor time the thread has used: what is not working is waiting.
+    virtual double cpuNow() = 0;
 };
 
-// The monotonic system clock, and a sleep to an absolute deadline on it.
+// The monotonic system clock, a sleep to an absolute deadline on it, and the thread's CPU clock.
 class SystemPacerClock : public PacerClock {
 public:
     double now() override;
     void waitUntil(double deadline) override;
+    double cpuNow() override;
 };
 
 // The clock the run loop paces with; tests may replace it.
@@ -46,11 +51,13 @@ struct FramePacer {
     SwapPacing swap = SwapPacing::Unknown;
     bool started = false;         // false until the first frame is let go
     double lastRelease = 0.0;     // when the previous frame was let go (its deadline when held)
-    double swapStart = 0.0;       // when this frame's swap began
-    double lastSwapTime = 0.0;    // how long the previous frame's swap took
+    double frameStart = 0.0;      // when this frame began, after anything the pacer waited
+    double frameStartCpu = 0.0;   // the thread's processor time then
+    double lastBlocked = 0.0;     // how long the previous frame waited rather than worked
     double lead = 0.0;            // frames run ahead of the display, fading by kLeadKept a frame
-    double probePause = 0.0;      // a pause put before this frame to see whether its swap takes it up
+    double probePause = 0.0;      // a pause put before this frame to see whether it is taken up
     double probeInterval = 0.0;   // the frame interval before that pause
+    SwapPacing lastFinding = SwapPacing::Unknown;   // what the paused frame before showed
     double nextDisplayCheck = 0.0;
 };
 
@@ -61,13 +68,13 @@ double refreshPeriod(int refreshRate);
 int windowRefreshRate(GLFWwindow* window);
 // A new window, or a display of another rate: the pacer learns the swap afresh at that rate.
 void restartPacing(FramePacer& pacer, int refreshRate);
-// Once per frame, just before its swap: notes the time and, every kDisplayCheckInterval, reads the
-// rate of the display under the window again (no window: no display to follow).
-void beforeSwap(FramePacer& pacer, PacerClock& clock, GLFWwindow* window);
-// Once per frame, after its swap. While the loop keeps up with the display nothing waits. Once it
-// has run a whole frame ahead of a display whose rate is known, the swap does not wait, and from
-// then on every frame is held until a period after the previous one; a frame that came late lets the
-// next one catch up, by one period at most. Where the rate is unknown, a display faster than 60 Hz
-// may be one whose swap waits: one frame is paused before its work, and a swap that takes the pause
-// up waits, so nothing is braked; one that does not is held to 60 Hz.
-void paceFrame(FramePacer& pacer, PacerClock& clock);
+// Once per frame, after its swap; every kDisplayCheckInterval it reads the rate of the display
+// under the window again (no window: no display to follow). While the loop keeps up with the
+// display nothing waits. Once it has run a whole frame ahead of a display whose rate is known, the
+// swap does not wait, and from then on every frame is held until a period after the previous one; a
+// frame that came late lets the next one catch up, by one period at most. Where the rate is unknown,
+// a loop faster than 60 Hz may be drawing for a faster display whose swap waits: a frame is paused
+// before it starts, and when the frame's own wait for the display takes the pause up, the swap
+// waits and nothing is braked; when it does not, the loop is held to 60 Hz. Two such frames must
+// agree before either is believed.
+void paceFrame(FramePacer& pacer, PacerClock& clock, GLFWwindow* window);

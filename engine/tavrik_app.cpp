@@ -83,9 +83,8 @@ void TavrikApp::drawFrame() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     draw();
-    beforeSwap(framePacer, *gPacerClock, window);
     glfwSwapBuffers(window);
-    paceFrame(framePacer, *gPacerClock);
+    paceFrame(framePacer, *gPacerClock, window);
     glfwPollEvents();
     finishEventPoll();
 }

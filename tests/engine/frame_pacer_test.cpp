@@ -22,10 +22,11 @@
 namespace {
 
 // Time moves only when the test says so, or when the pacer waits (waking lateBy after the deadline).
+// Work moves both clocks; waiting moves only the wall clock.
 class ScriptedClock : public PacerClock {
 public:
     double now() override {
-        time += perCall;
+        work(perCall);
         return time;
     }
     void waitUntil(double deadline) override {
@@ -34,8 +35,14 @@ public:
             time = deadline + lateBy;
         }
     }
+    double cpuNow() override { return cpu; }
+    void work(double seconds) {
+        time += seconds;
+        cpu += seconds;
+    }
 
     double time = 100.0;
+    double cpu = 0.0;
     double perCall = 0.0;   // what each look at the clock costs: a frame's work in the loop test
     double lateBy = 0.0;
     std::vector<double> waits;
@@ -44,11 +51,14 @@ public:
 constexpr double k60Hz = 1.0 / 60.0;
 constexpr double k144Hz = 1.0 / 144.0;
 
-// The display the loop swaps to: a swap that waits returns at its next refresh; one that does not
-// returns once it has copied the frame.
+// The display the loop swaps to, with a swap that does or does not wait for its refresh. One that
+// waits returns at the refresh that shows the frame, or (as some GL drivers do) at once, the next
+// frame then waiting for that refresh before it can draw; one that does not returns once it has
+// copied the frame.
+enum class SwapKind { Waits, WaitsAtTheNextFrame, DoesNotWait };
 struct Monitor {
     double refresh;
-    bool swapWaits;
+    SwapKind swap;
 };
 constexpr double kCopyTime = 0.0005;
 
@@ -59,11 +69,24 @@ double nextRefresh(double time, double refresh) { return (std::floor(time / refr
 std::vector<double> runFrames(FramePacer& pacer, ScriptedClock& clock, const Monitor& display,
                               const std::vector<double>& work) {
     std::vector<double> released;
+    double shownAt = 0.0;   // the refresh that shows the frame last swapped
     for (const double frameWork : work) {
-        clock.time += frameWork;
-        beforeSwap(pacer, clock, nullptr);
-        clock.time = display.swapWaits ? nextRefresh(clock.time, display.refresh) : clock.time + kCopyTime;
-        paceFrame(pacer, clock);
+        if (display.swap == SwapKind::WaitsAtTheNextFrame) {
+            clock.time = std::max(clock.time, shownAt);
+        }
+        clock.work(frameWork);
+        switch (display.swap) {
+        case SwapKind::Waits:
+            clock.time = nextRefresh(clock.time, display.refresh);
+            break;
+        case SwapKind::WaitsAtTheNextFrame:
+            shownAt = nextRefresh(std::max(clock.time, shownAt), display.refresh);
+            break;
+        case SwapKind::DoesNotWait:
+            clock.work(kCopyTime);
+            break;
+        }
+        paceFrame(pacer, clock, nullptr);
         released.push_back(clock.time);
     }
     return released;
@@ -73,9 +96,8 @@ std::vector<double> runFrames(FramePacer& pacer, ScriptedClock& clock, const Mon
 std::vector<double> releases(FramePacer& pacer, ScriptedClock& clock, const std::vector<double>& frames) {
     std::vector<double> released;
     for (const double frame : frames) {
-        clock.time += frame;
-        beforeSwap(pacer, clock, nullptr);
-        paceFrame(pacer, clock);
+        clock.work(frame);
+        paceFrame(pacer, clock, nullptr);
         released.push_back(clock.time);
     }
     return released;
@@ -121,18 +143,21 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
         int missedRefreshes;     // for a swap that waits: refreshes that showed no new frame
     };
     const Case cases[] = {
-        {"a waiting 144 Hz swap", 144, {k144Hz, true}, lightAt144, 144.0, 0},
-        {"a waiting 144 Hz swap whose rate is unknown", 0, {k144Hz, true}, lightAt144, 144.0, 0},
-        // The one pause that tells the swap waits no longer fits before the refresh.
-        {"a waiting 144 Hz swap of heavy frames whose rate is unknown", 0, {k144Hz, true}, {0.0062}, 144.0, 1},
-        {"a waiting 60 Hz swap of uneven frames", 60, {k60Hz, true}, uneven, 60.0, 0},
-        {"uneven frames", 60, {k60Hz, false}, uneven, 60.0, -1},
-        {"every fourth frame heavy", 60, {k60Hz, false}, fourthHeavy, 60.0, -1},
-        {"frames late and early", 60, {k60Hz, false}, {0.020, 0.008, 0.010, 0.012}, 60.0, -1},
-        {"uneven frames at 144 Hz", 144, {k144Hz, false}, unevenAt144, 144.0, -1},
-        {"uneven frames, rate unknown", 0, {k60Hz, false}, uneven, 60.0, -1},
-        {"every fourth frame heavy, rate unknown", 0, {k60Hz, false}, fourthHeavy, 60.0, -1},
-        {"quick frames, rate unknown", 0, {k60Hz, false}, {0.002}, 60.0, -1},
+        {"a waiting 144 Hz swap", 144, {k144Hz, SwapKind::Waits}, lightAt144, 144.0, 0},
+        {"a waiting 144 Hz swap whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, lightAt144, 144.0, 0},
+        {"a 144 Hz swap waiting at the next frame, rate unknown", 0, {k144Hz, SwapKind::WaitsAtTheNextFrame},
+         lightAt144, 144.0, 0},
+        // The two pauses that tell the swap waits no longer fit before the refresh.
+        {"a waiting 144 Hz swap of heavy frames whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, {0.0062},
+         144.0, 2},
+        {"a waiting 60 Hz swap of uneven frames", 60, {k60Hz, SwapKind::Waits}, uneven, 60.0, 0},
+        {"uneven frames", 60, {k60Hz, SwapKind::DoesNotWait}, uneven, 60.0, -1},
+        {"every fourth frame heavy", 60, {k60Hz, SwapKind::DoesNotWait}, fourthHeavy, 60.0, -1},
+        {"frames late and early", 60, {k60Hz, SwapKind::DoesNotWait}, {0.020, 0.008, 0.010, 0.012}, 60.0, -1},
+        {"uneven frames at 144 Hz", 144, {k144Hz, SwapKind::DoesNotWait}, unevenAt144, 144.0, -1},
+        {"uneven frames, rate unknown", 0, {k60Hz, SwapKind::DoesNotWait}, uneven, 60.0, -1},
+        {"every fourth frame heavy, rate unknown", 0, {k60Hz, SwapKind::DoesNotWait}, fourthHeavy, 60.0, -1},
+        {"quick frames, rate unknown", 0, {k60Hz, SwapKind::DoesNotWait}, {0.002}, 60.0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,13 +251,13 @@ TEST(FramePacer, ADisplayOfAnotherRateIsLearntAfresh) {
     FramePacer pacer;
     restartPacing(pacer, 60);
     ScriptedClock clock;
-    runFrames(pacer, clock, {k60Hz, false}, std::vector<double>(60, 0.002));
+    runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(60, 0.002));
     ASSERT_STREQ(named(pacer.swap), "does not wait");
     // Moved to a 144 Hz display whose swap waits: nothing is braked there.
     restartPacing(pacer, 144);
     EXPECT_EQ(pacer.period, k144Hz);
     const std::size_t waitsBefore = clock.waits.size();
-    runFrames(pacer, clock, {k144Hz, true}, std::vector<double>(300, 0.002));
+    runFrames(pacer, clock, {k144Hz, SwapKind::Waits}, std::vector<double>(300, 0.002));
     EXPECT_EQ(clock.waits.size(), waitsBefore);
 }
 
@@ -292,9 +317,9 @@ TEST(FramePacerInTheLoop, TheLoopBrakesWhereTheSwapDoesNotWait) {
     clock.perCall = 0.002;
     FramesApp app(40);
     EXPECT_EQ(runWithClock(app, clock), 0);
-    // One pause to try the swap, then a brake on every frame.
-    ASSERT_GT(clock.waits.size(), std::size_t(app.frames - 6));
-    expectWaitsApart(clock.waits, 2, clock.waits.size(), k60Hz);
+    // Two pauses to try the swap, then a brake on every frame.
+    ASSERT_GT(clock.waits.size(), std::size_t(app.frames - 10));
+    expectWaitsApart(clock.waits, 3, clock.waits.size(), k60Hz);
 }
 
 // The X server's one output given a 144 Hz mode, which GLFW reads as that monitor's rate.
@@ -339,12 +364,12 @@ TEST(FramePacerInTheLoop, TheBrakeFollowsTheMonitorsNewRate) {
     EXPECT_EQ(runWithClock(app, clock), 0);
     ASSERT_FALSE(HasFatalFailure());
     // Braked at 60 Hz before the change, at 144 Hz once the next look at the display saw it.
-    std::size_t change = 3;
+    std::size_t change = 4;
     while (change + 1 < clock.waits.size() && clock.waits[change + 1] - clock.waits[change] > k144Hz + 1e-6) {
         ++change;
     }
     ASSERT_LT(change + 50, clock.waits.size()) << "the loop was never held at 144 Hz";
-    expectWaitsApart(clock.waits, 2, std::min<std::size_t>(change, 25), k60Hz);
+    expectWaitsApart(clock.waits, 3, std::min<std::size_t>(change, 25), k60Hz);
     expectWaitsApart(clock.waits, change + 1, clock.waits.size(), k144Hz);
     // Seen at the next look at the display: within a second, 60 frames, of the change.
     EXPECT_LT(change, std::size_t(app.switchAt + 60 + 10));
