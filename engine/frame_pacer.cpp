@@ -12,6 +12,12 @@ namespace {
 
 SystemPacerClock gSystemPacerClock;
 
+double secondsOf(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+}
+
 bool monitorHolds(GLFWmonitor* monitor, int x, int y) {
     const GLFWvidmode* mode = glfwGetVideoMode(monitor);
     if (mode == nullptr) {
@@ -98,16 +104,6 @@ void followDisplay(FramePacer& pacer, GLFWwindow* window, double now) {
 } // namespace
 
 PacerClock* gPacerClock = &gSystemPacerClock;
-
-namespace {
-
-double secondsOf(clockid_t clock) {
-    timespec time{};
-    clock_gettime(clock, &time);
-    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
-}
-
-} // namespace
 
 double SystemPacerClock::now() { return secondsOf(CLOCK_MONOTONIC); }
 
