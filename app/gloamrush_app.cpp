@@ -190,7 +190,9 @@ void GloamrushApp::init() {
     loadSettings();
 
     logMessage("Init window...");
-    setWindowMode(gSettings.fullscreen);
+    if (!setWindowMode(gSettings.fullscreen)) {
+        return;   // nothing to load into: the engine ends the program in order
+    }
 
     seedRandom(unsigned(std::time(nullptr)));
     gElapsedTime = 0.0f;

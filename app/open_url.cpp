@@ -26,7 +26,9 @@ void leaveFullscreen() {
     if (gApp == nullptr || gApp->window == nullptr) {
         return;
     }
-    setWindowMode(false);
+    if (!setWindowMode(false)) {
+        gSettings.fullscreen = true;   // the mode that opened, for the next start
+    }
 }
 
 // An argument list, never a shell: the address cannot run anything.

@@ -85,7 +85,10 @@ void chooseDeadzone(int option) {
 void chooseWindowMode(ListMenu* menu, int option) {
     menu->selected = menu->findEntryIndex("back");
     gSettings.fullscreen = option != 0;
-    setWindowMode(gSettings.fullscreen);
+    if (!setWindowMode(gSettings.fullscreen)) {
+        // The game ends; the mode saved is the one that opened, so the next start opens too.
+        gSettings.fullscreen = !gSettings.fullscreen;
+    }
 }
 
 } // namespace

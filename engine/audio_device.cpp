@@ -2,7 +2,9 @@
 #include "engine/audio_device.h"
 
 #include "engine/log.h"
-#include "engine/tavrik_app.h"
+
+ALCdevice* gAudioDevice = nullptr;
+ALCcontext* gAudioContext = nullptr;
 
 void openAudioDevice() {
     gAudioDevice = alcOpenDevice(nullptr);

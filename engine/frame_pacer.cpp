@@ -3,6 +3,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <ctime>
@@ -10,6 +11,12 @@
 namespace {
 
 SystemPacerClock gSystemPacerClock;
+
+double secondsOf(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+}
 
 bool monitorHolds(GLFWmonitor* monitor, int x, int y) {
     const GLFWvidmode* mode = glfwGetVideoMode(monitor);
@@ -39,15 +46,68 @@ GLFWmonitor* monitorUnderCentre(GLFWwindow* window) {
     return nullptr;
 }
 
+// Holds the frame until a period after the previous one. A frame that came late by less than a
+// period keeps the schedule, so the next one catches up; one later than that starts it again.
+void holdToPeriod(FramePacer& pacer, PacerClock& clock, double now) {
+    const double deadline = pacer.lastRelease + pacer.period;
+    if (now < deadline) {
+        clock.waitUntil(deadline);
+        // The next period counts from the deadline, so a sleep that wakes late does not slow the rate.
+        pacer.lastRelease = deadline;
+    } else {
+        pacer.lastRelease = now < deadline + pacer.period ? deadline : now;
+    }
+}
+
+// Pauses before the next frame for at least a quarter of a frame, and no more than half of what
+// this frame waited, when it could. A swap that waits for the display takes the pause up, whether
+// it waits in the swap or when the next frame starts drawing (or, when the next frame's work no
+// longer fits before the refresh, shows it one refresh later); one that does not wait comes back
+// the pause later.
+void startProbe(FramePacer& pacer, PacerClock& clock, double now, double interval, double blocked) {
+    const double pause = std::max(blocked / 2.0, interval / 4.0);
+    pacer.lead = 0.0;
+    pacer.probePause = pause;
+    pacer.probeInterval = interval;
+    clock.waitUntil(now + pause);
+    pacer.lastRelease = now;
+    // The pause itself is not the next frame's wait.
+    pacer.frameStart = clock.now();
+    pacer.frameStartCpu = clock.cpuNow();
+}
+
+// The verdict on the paused frame from how much longer it waited than the frame before.
+SwapPacing probeVerdict(const FramePacer& pacer, double blockedChange) {
+    const double pause = pacer.probePause;
+    const double margin = pause / 2.0;
+    if (std::fabs(blockedChange) < margin) {
+        return SwapPacing::DoesNotWait;
+    }
+    const bool tookItUp = std::fabs(blockedChange + pause) < margin;
+    const bool nextRefresh = std::fabs(blockedChange - (pacer.probeInterval - pause)) < margin;
+    // Anything else, say a stall of the whole machine, proves nothing: tried again later.
+    return tookItUp || nextRefresh ? SwapPacing::Waits : SwapPacing::Unknown;
+}
+
+// Every kDisplayCheckInterval, the rate of the display under the window again.
+void followDisplay(FramePacer& pacer, GLFWwindow* window, double now) {
+    if (window == nullptr || now < pacer.nextDisplayCheck) {
+        return;
+    }
+    pacer.nextDisplayCheck = now + kDisplayCheckInterval;
+    const int rate = windowRefreshRate(window);
+    if (rate != pacer.refreshRate) {
+        restartPacing(pacer, rate);
+    }
+}
+
 } // namespace
 
 PacerClock* gPacerClock = &gSystemPacerClock;
 
-double SystemPacerClock::now() {
-    timespec time{};
-    clock_gettime(CLOCK_MONOTONIC, &time);
-    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
-}
+double SystemPacerClock::now() { return secondsOf(CLOCK_MONOTONIC); }
+
+double SystemPacerClock::cpuNow() { return secondsOf(CLOCK_THREAD_CPUTIME_ID); }
 
 void SystemPacerClock::waitUntil(double deadline) {
     // An absolute deadline: a sleep cut short by a signal resumes without drifting.
@@ -75,21 +135,55 @@ int windowRefreshRate(GLFWwindow* window) {
     return mode != nullptr ? mode->refreshRate : 0;
 }
 
-void paceFrame(FramePacer& pacer, PacerClock& clock) {
+void restartPacing(FramePacer& pacer, int refreshRate) {
+    pacer.refreshRate = refreshRate > 0 ? refreshRate : 0;
+    pacer.period = refreshPeriod(refreshRate);
+    pacer.swap = SwapPacing::Unknown;
+    pacer.started = false;
+    pacer.lead = 0.0;
+    pacer.probePause = 0.0;
+    pacer.lastFinding = SwapPacing::Unknown;
+}
+
+void paceFrame(FramePacer& pacer, PacerClock& clock, GLFWwindow* window) {
     const double now = clock.now();
+    const double cpu = clock.cpuNow();
+    followDisplay(pacer, window, now);
     if (!pacer.started) {
         pacer.started = true;
         pacer.lastRelease = now;
+        pacer.frameStart = now;
+        pacer.frameStartCpu = cpu;
         return;
     }
-    const double sinceLast = now - pacer.lastRelease;
-    pacer.quickFrames = sinceLast < pacer.period * kQuickFrameShare ? pacer.quickFrames + 1 : 0;
-    const double deadline = pacer.lastRelease + pacer.period;
-    if (pacer.enabled && pacer.quickFrames >= kQuickFramesToBrake && now < deadline) {
-        clock.waitUntil(deadline);
-        // The next period counts from the deadline, so a sleep that wakes late does not slow the rate.
-        pacer.lastRelease = deadline;
+    const double interval = now - pacer.lastRelease;
+    // The time the frame spent waiting rather than working: for the swap, for the GL driver.
+    const double blocked = (now - pacer.frameStart) - (cpu - pacer.frameStartCpu);
+    pacer.frameStartCpu = cpu;
+    if (pacer.probePause > 0.0) {
+        // Two paused frames in a row must agree: a busy machine can make one of them look either way.
+        const SwapPacing finding = probeVerdict(pacer, blocked - pacer.lastBlocked);
+        pacer.swap = finding == pacer.lastFinding ? finding : SwapPacing::Unknown;
+        pacer.lastFinding = pacer.swap == SwapPacing::Unknown ? finding : SwapPacing::Unknown;
+        pacer.probePause = 0.0;
+    } else if (pacer.swap == SwapPacing::Unknown) {
+        // A swap that waits lets go of its frames on the display's refreshes: the lead it shows is
+        // its jitter, never a whole frame.
+        pacer.lead = std::max(0.0, pacer.lead * kLeadKept + 1.0 - interval / pacer.period);
+    }
+    pacer.lastBlocked = blocked;
+    if (pacer.swap == SwapPacing::Unknown && pacer.lead >= 1.0) {
+        if (pacer.refreshRate == 0) {
+            startProbe(pacer, clock, now, interval, blocked);
+            return;
+        }
+        pacer.swap = SwapPacing::DoesNotWait;
+    }
+    if (pacer.swap == SwapPacing::DoesNotWait) {
+        holdToPeriod(pacer, clock, now);
+        pacer.frameStart = pacer.lastRelease;
         return;
     }
     pacer.lastRelease = now;
+    pacer.frameStart = now;
 }

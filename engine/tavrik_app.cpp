@@ -10,49 +10,38 @@
 #include "engine/platform.h"
 #include "engine/renderer.h"
 #include "engine/sound.h"
+#include "engine/window.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GLFW/glfw3.h>
 
-#include <cstdlib>
-
 TavrikApp* gApp = nullptr;
 int gUpdateCounter = 2;
-ALCdevice* gAudioDevice = nullptr;
-ALCcontext* gAudioContext = nullptr;
 StepDeviceHooks gStepDeviceHooks = {updateControllers, updateMusicStreams, updateVoices};
-
-namespace {
-
-// GLOAMRUSH_NO_FRAME_BRAKE (set, not empty) runs the loop without the frame brake: bench/run
-// measures the loop both ways.
-bool frameBrakeWanted() {
-    const char* off = getenv("GLOAMRUSH_NO_FRAME_BRAKE");
-    return off == nullptr || off[0] == '\0';
-}
-
-} // namespace
 
 TavrikApp::TavrikApp(const AppConfig& config)
     : vertexCapacity(config.vertexCapacity),
       multisampleCount(config.multisampleCount),
-      logFilePath(config.logFilePath) {
-    framePacer.enabled = frameBrakeWanted();
-}
+      logFilePath(config.logFilePath) {}
 
 TavrikApp::~TavrikApp() = default;
 
 void TavrikApp::startSystems() {
     openLog(logFilePath.c_str());
     logMessage("GLFW init");
-    glfwInit();   // a failed start shows up as the window failure
+    if (glfwInit() == GLFW_FALSE) {
+        // Shows up as the window failure, with this as its reason.
+        windowLibraryStartError = takeWindowLibraryError();
+    }
     openAudioDevice();
     initControllers();
     renderer = new Renderer(vertexCapacity);
     logMessage("System Init done. App init...");
     init();
-    logMessage("Init done.");
+    if (!windowFailed) {
+        logMessage("Init done.");
+    }
 }
 
 void TavrikApp::stopSystems() {
@@ -95,13 +84,13 @@ void TavrikApp::drawFrame() {
     glLoadIdentity();
     draw();
     glfwSwapBuffers(window);
-    paceFrame(framePacer, *gPacerClock);
+    paceFrame(framePacer, *gPacerClock, window);
     glfwPollEvents();
     finishEventPoll();
 }
 
 bool TavrikApp::closeRequested() const {
-    return glfwWindowShouldClose(window) != 0 || platformStopSignal() != 0;
+    return windowFailed || glfwWindowShouldClose(window) != 0 || platformStopSignal() != 0;
 }
 
 int TavrikApp::run() {
@@ -117,5 +106,5 @@ int TavrikApp::run() {
         app->drawFrame();
     }
     app->stopSystems();
-    return 0;
+    return app->windowFailed ? 1 : 0;
 }

@@ -4,8 +4,6 @@
 
 #include "engine/frame_pacer.h"
 
-#include <AL/alc.h>
-
 #include <string>
 
 struct GLFWwindow;
@@ -37,18 +35,20 @@ public:
     // One frame, with the projection already set.
     virtual void draw() = 0;
 
-    // The whole life of the program after construction, on gApp; returns 0.
+    // The whole life of the program after construction, on gApp; returns 0, or 1 when a window
+    // could not be opened.
     int run();
-    // The window's close flag, or a stop asked for by the system (a caught SIGTERM or SIGINT):
-    // either ends the loop at the top of its next pass.
+    // The window's close flag, a stop asked for by the system (a caught SIGTERM or SIGINT) or a
+    // window that could not be opened: each ends the loop at the top of its next pass.
     bool closeRequested() const;
     // Consumes elapsed seconds in steps of at most 1/30 s: update, step counter, devices.
     void runSteps(double elapsed);
 
-    // Creates (or re-creates) the window; exits the process with code 1 when it cannot.
-    void createWindow(const char* title, int width, int height, bool fullscreen);
+    // Creates (or re-creates) the window. When it cannot, it says why on stderr, keeps the old
+    // window if there is one, returns false and the run loop ends in order with exit code 1.
+    bool createWindow(const char* title, int width, int height, bool fullscreen);
     // Full screen at the primary monitor's current mode (a 1280 x 720 window without one).
-    void createFullscreenWindow(const char* title);
+    bool createFullscreenWindow(const char* title);
     // Makes a new window the application's, moving input to it and destroying the old one.
     void attachWindow(GLFWwindow* newWindow);
 
@@ -62,6 +62,10 @@ private:
     void startSystems();
     void stopSystems();
     void drawFrame();
+    void reportWindowFailure(const char* title, int width, int height);
+
+    std::string windowLibraryStartError;   // why the windowing library did not start, if it did not
+    bool windowFailed = false;             // a window could not be opened: the program ends
 
     FramePacer framePacer;   // its period follows the window's display
 };
@@ -76,5 +80,3 @@ extern StepDeviceHooks gStepDeviceHooks;
 
 extern TavrikApp* gApp;
 extern int gUpdateCounter;   // 2 at program start, +1 after every step's update
-extern ALCdevice* gAudioDevice;
-extern ALCcontext* gAudioContext;

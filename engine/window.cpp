@@ -9,7 +9,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 
 int gWindowWidth = kWindowedWidth;
 int gWindowHeight = kWindowedHeight;
@@ -54,7 +54,13 @@ void setFixedGlState() {
 
 } // namespace
 
-void TavrikApp::createWindow(const char* title, int width, int height, bool fullscreen) {
+std::string takeWindowLibraryError() {
+    const char* description = nullptr;
+    glfwGetError(&description);
+    return description != nullptr ? description : "";
+}
+
+bool TavrikApp::createWindow(const char* title, int width, int height, bool fullscreen) {
     GLFWmonitor* monitor = nullptr;
     const GLFWvidmode* mode = fullscreen ? primaryVideoMode(&monitor) : nullptr;
     if (fullscreen && monitor == nullptr) {
@@ -63,26 +69,37 @@ void TavrikApp::createWindow(const char* title, int width, int height, bool full
         height = kWindowedHeight;
     }
     setWindowHints(multisampleCount, mode);
+    takeWindowLibraryError();   // an older error must not be given as this one's reason
     GLFWwindow* created = glfwCreateWindow(width, height, title, monitor, window);
     if (created == nullptr) {
-        logMessage("Failed to open GLFW window, %dx%d", width, height);
-        glfwTerminate();
-        exit(1);
+        reportWindowFailure(title, width, height);
+        return false;
     }
     attachWindow(created);
     glfwSwapInterval(1);
-    framePacer.period = refreshPeriod(windowRefreshRate(created));
+    restartPacing(framePacer, windowRefreshRate(created));
     glfwSetInputMode(created, GLFW_STICKY_KEYS, GLFW_TRUE);
     glfwSetInputMode(created, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
+    return true;
 }
 
-void TavrikApp::createFullscreenWindow(const char* title) {
+void TavrikApp::reportWindowFailure(const char* title, int width, int height) {
+    logMessage("Failed to open GLFW window, %dx%d", width, height);
+    // A library that did not start says why at its start; a window it refused, at the refusal.
+    std::string reason = windowLibraryStartError.empty() ? takeWindowLibraryError() : windowLibraryStartError;
+    if (reason.empty()) {
+        reason = "the windowing library gave no reason";
+    }
+    std::fprintf(stderr, "%s: could not open the window: %s\n", title, reason.c_str());
+    windowFailed = true;
+}
+
+bool TavrikApp::createFullscreenWindow(const char* title) {
     const GLFWvidmode* mode = primaryVideoMode(nullptr);
     if (mode == nullptr) {
-        createWindow(title, kWindowedWidth, kWindowedHeight, false);
-        return;
+        return createWindow(title, kWindowedWidth, kWindowedHeight, false);
     }
-    createWindow(title, mode->width, mode->height, true);
+    return createWindow(title, mode->width, mode->height, true);
 }
 
 void TavrikApp::attachWindow(GLFWwindow* newWindow) {
@@ -101,7 +118,7 @@ void TavrikApp::attachWindow(GLFWwindow* newWindow) {
     setFixedGlState();
 }
 
-void setWindowMode(bool fullscreen) {
+bool setWindowMode(bool fullscreen) {
     // The game's cursor is the captured one, which a new window would put at its centre: keep it
     // where the player left it, so a menu under it sees no move.
     double cursorX = 0.0;
@@ -110,16 +127,17 @@ void setWindowMode(bool fullscreen) {
     if (recreating) {
         glfwGetCursorPos(gApp->window, &cursorX, &cursorY);
     }
-    if (fullscreen) {
-        gApp->createFullscreenWindow(gWindowTitle.c_str());
-    } else {
-        gApp->createWindow(gWindowTitle.c_str(), kWindowedWidth, kWindowedHeight, false);
+    const bool created = fullscreen ? gApp->createFullscreenWindow(gWindowTitle.c_str())
+                                    : gApp->createWindow(gWindowTitle.c_str(), kWindowedWidth, kWindowedHeight, false);
+    if (!created) {
+        return false;
     }
     glfwSetInputMode(gApp->window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
     if (recreating) {
         glfwSetCursorPos(gApp->window, cursorX, cursorY);
     }
     updateVirtualResolution();
+    return true;
 }
 
 void updateVirtualResolution() {

@@ -1,9 +1,13 @@
 // Opening a web page: the opener gets the address as one argument, never through a shell, is
-// collected when it ends, and may be missing; full screen is given up first.
+// collected when it ends, and may be missing; full screen is given up first, and kept when the
+// window that would replace it cannot be made.
 #include "app/open_url.h"
 
 #include "app/settings.h"
+#include "engine/tavrik_app.h"
+#include "support/gl_context.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -88,6 +92,37 @@ TEST_F(UrlOpenerTest, FullScreenIsGivenUpBeforeOpening) {
     gSettings.fullscreen = true;
     openUrl("https://lumenfold.example/");
     EXPECT_FALSE(gSettings.fullscreen);
+    EXPECT_TRUE(reapAll());
+}
+
+// An application whose one window is a test window.
+class WindowOnlyApp : public TavrikApp {
+public:
+    WindowOnlyApp() : TavrikApp(AppConfig()) {}
+    void init() override {}
+    void update(float) override {}
+    void draw() override {}
+};
+
+// The window that would leave full screen cannot be made (no visual of the X server is stereo):
+// the game ends, and the mode it saves is the full screen that opened.
+TEST_F(UrlOpenerTest, AWindowThatCannotLeaveFullScreenKeepsFullScreenSaved) {
+    GlTestContext gl;
+    ASSERT_TRUE(gl.ok()) << "needs a display (run under Xvfb)";
+    WindowOnlyApp app;
+    app.window = gl.window;
+    gApp = &app;
+    gSettings.fullscreen = true;
+    glfwWindowHint(GLFW_STEREO, GLFW_TRUE);
+    ::testing::internal::CaptureStderr();
+    openUrl("https://lumenfold.example/");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    glfwWindowHint(GLFW_STEREO, GLFW_FALSE);
+    gApp = nullptr;
+    EXPECT_EQ(app.window, gl.window);
+    EXPECT_TRUE(app.closeRequested()) << "the game ends";
+    EXPECT_TRUE(gSettings.fullscreen);
+    EXPECT_NE(said.find("could not open the window"), std::string::npos) << said;
     EXPECT_TRUE(reapAll());
 }
 

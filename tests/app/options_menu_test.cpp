@@ -1,12 +1,14 @@
 // The options menu: which entries show for the devices and the state it is built in, how it follows
 // controllers that come and go, what each change does (always with a click), the save on leaving,
-// and a window-mode change that re-creates the window without losing textures or fonts.
+// a window-mode change that re-creates the window without losing textures or fonts, and one whose
+// window cannot be made, which ends the game in order.
 #include "app/options_menu.h"
 
 #include "app/app_state.h"
 #include "app/gloamrush_app.h"
 #include "app/menu.h"
 #include "app/settings.h"
+#include "app/settings_file.h"
 #include "app/sprite_sheets.h"
 #include "engine/controllers.h"
 #include "engine/input.h"
@@ -15,6 +17,7 @@
 #include "engine/window.h"
 #include "game/controls.h"
 #include "screen_test_support.h"
+#include "support/pack_fixture.h"
 #include "support/virtual_pad.h"
 
 #include <AL/al.h>
@@ -22,6 +25,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -375,4 +379,55 @@ TEST_F(OptionsTest, DrawnOverTheBackdropWithAPadInUse) {
                                      int(frame.inner.w), 20),
                   30);
     }
+}
+
+namespace {
+
+// The whole game, switched in its options from full screen to a window that cannot be made (no
+// visual of the X server is stereo): it ends as it always does, with code 1, and saves the settings:
+// the change made before the switch, and the window mode that opened, so the next start opens too.
+class WindowSwitchFailureApp : public GloamrushApp {
+public:
+    WindowSwitchFailureApp() : GloamrushApp(makeAppConfig()) {}
+    void draw() override {
+        GloamrushApp::draw();
+        if (++frames == 2) {
+            fullscreenBefore = gSettings.fullscreen;
+            ListMenu* menu = openOptions(gMainMenuStack);
+            stepChoice(menu, "sound", false);
+            glfwWindowHint(GLFW_STEREO, GLFW_TRUE);
+            stepChoice(menu, "window", false);
+        } else if (frames == 10) {
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+        }
+    }
+    int frames = 0;
+    bool fullscreenBefore = false;
+};
+
+} // namespace
+
+TEST(OptionsWindowFailure, AWindowModeThatCannotOpenEndsTheGameInOrderWithTheSettingsSaved) {
+    WindowSwitchFailureApp app;
+    gApp = &app;
+    ::testing::internal::CaptureStderr();
+    const int result = app.run();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    gApp = nullptr;
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(app.frames, 2) << "the loop ends at the top of the next pass";
+    EXPECT_NE(said.find("GLOAMRUSH: could not open the window: "), std::string::npos) << said;
+    const std::vector<std::string> log = readLines(makeAppConfig().logFilePath);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Close Log");
+    EXPECT_NE(std::find(log.begin(), log.end(), "Failed to open GLFW window, 1280x720"), log.end());
+
+    ASSERT_TRUE(app.fullscreenBefore);
+    gSettings = defaultSettings();
+    gSettings.soundVolume = 0;
+    gSettings.fullscreen = false;
+    loadSettings();
+    EXPECT_EQ(gSettings.soundVolume, 9);
+    EXPECT_TRUE(gSettings.fullscreen);
+    gSettings = defaultSettings();
 }

@@ -443,4 +443,56 @@ TEST_F(FaultsTest, KilledWhileSavingTheSettingsKeepsTheBestScore) {
     EXPECT_FALSE(fs::exists(temporary)) << "no temporary file left after a clean save";
 }
 
+// A display name with no X server behind it.
+std::string displayWithoutServer() {
+    for (int number = 4000;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!fs::exists("/tmp/.X11-unix/X" + n) && !fs::exists("/tmp/.X" + n + "-lock")) {
+            return ":" + n;
+        }
+    }
+}
+
+// With no display to open a window on, the game says why in one line and ends as it always does:
+// the settings saved, the audio device closed (OpenAL complains at exit of one left open), the log
+// closed, and exit code 1.
+TEST_F(FaultsTest, WithoutADisplayTheGameSaysWhyInOneLineAndEndsInOrder) {
+    const std::string noServer = displayWithoutServer();
+    struct Case {
+        const char* name;
+        std::vector<std::string> environment;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"DISPLAY unset", {"DISPLAY", "WAYLAND_DISPLAY"}, "X11: The DISPLAY environment variable is missing"},
+        {"DISPLAY naming no server", {"DISPLAY=" + noServer}, "X11: Failed to open display " + noServer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path caseHome = home / "home";
+        fs::remove_all(caseHome);
+        GameProcess game(GLOAMRUSH_EXECUTABLE, caseHome);
+        // A newer-version file is written back as version 7 by the shut-down's save.
+        fs::create_directories(game.userFolder);
+        writeBytes(game.userFolder / "settings2.dat", settingsFile(kNewerVersion, kBestScore));
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("ALSOFT_DRIVERS=null");   // a device that opens, so it must be closed
+        ASSERT_TRUE(game.start(environment));
+        EXPECT_EQ(game.waitForExit(kExitLimit), 1) << game.output();
+
+        const std::string output = game.output();
+        EXPECT_EQ(output, "GLOAMRUSH: could not open the window: " + c.reason + "\n");
+        EXPECT_EQ(output.find("device not closed"), std::string::npos) << output;
+        const std::vector<std::string> log = game.logLines();
+        EXPECT_TRUE(hasLine(log, "Failed to open GLFW window, 1280x720")) << logText(game);
+        EXPECT_FALSE(hasLine(log, "Init done.")) << logText(game);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "Close Log") << logText(game);
+        const std::vector<char> saved = readBytes(game.userFolder / "settings2.dat");
+        ASSERT_EQ(saved.size(), kSettingsSize);
+        EXPECT_EQ(int32At(saved, kVersionOffset), kSavedVersion) << "the shut-down saved the settings";
+        EXPECT_EQ(bestScoreWaves(saved), kBestScore);
+    }
+}
+
 } // namespace

@@ -36,9 +36,12 @@ std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find
 // suppressions can name what the driver keeps.
 std::vector<std::string> gameEnvironment(const fs::path& home, const std::vector<std::string>& extras) {
     std::vector<std::string> replaced;
+    std::vector<std::string> removed;
     std::string preload;   // an extra LD_PRELOAD joins the driver's instead of replacing it
     for (const std::string& extra : extras) {
-        if (nameOf(extra) == "LD_PRELOAD=") {
+        if (extra.find('=') == std::string::npos) {
+            removed.push_back(extra + "=");
+        } else if (nameOf(extra) == "LD_PRELOAD=") {
             preload = extra.substr(nameOf(extra).size());
         } else {
             replaced.push_back(extra);
@@ -59,8 +62,9 @@ std::vector<std::string> gameEnvironment(const fs::path& home, const std::vector
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string entry = *variable;
-        const bool overridden = std::any_of(replaced.begin(), replaced.end(),
-                                            [&](const std::string& r) { return nameOf(r) == nameOf(entry); });
+        const auto named = [&](const std::string& r) { return nameOf(r) == nameOf(entry); };
+        const bool overridden = std::any_of(replaced.begin(), replaced.end(), named) ||
+                                std::any_of(removed.begin(), removed.end(), named);
         if (!overridden) {
             environment.push_back(entry);
         }

@@ -27,7 +27,8 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     // Starts the game with the test's environment, HOME set to home, plus the extra NAME=value pairs
-    // (an LD_PRELOAD among them is loaded beside the GL driver the sanitizers need preloaded).
+    // (an LD_PRELOAD among them is loaded beside the GL driver the sanitizers need preloaded); an
+    // extra NAME alone removes NAME.
     bool start(const std::vector<std::string>& extraEnvironment = {});
     bool running();
     // True once the log holds the line; false when the game ended or the time ran out first.

@@ -1,25 +1,32 @@
-// The frame brake on a scripted clock: frames that come back at once are held to the display's
-// period, frames a waiting swap already paced are left alone, and the run loop brakes through it.
+// The frame brake on a scripted clock: a loop that runs ahead of the display is held to its refresh,
+// uneven frames included; a swap that waits for the display is never braked, whether or not its rate
+// is known; and in the real loop under Xvfb the brake holds and follows the display's mode.
 #include "engine/frame_pacer.h"
 
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
 #include "support/no_pending_stop_signal.h"
+#include "support/private_x_server.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+// After GoogleTest: Xlib's macros (None, Status, ...) would rename its names.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 
 // Time moves only when the test says so, or when the pacer waits (waking lateBy after the deadline).
+// Work moves both clocks; waiting moves only the wall clock.
 class ScriptedClock : public PacerClock {
 public:
     double now() override {
-        time += perCall;
+        work(perCall);
         return time;
     }
     void waitUntil(double deadline) override {
@@ -28,37 +35,166 @@ public:
             time = deadline + lateBy;
         }
     }
+    double cpuNow() override { return cpu; }
+    void work(double seconds) {
+        time += seconds;
+        cpu += seconds;
+    }
 
     double time = 100.0;
+    double cpu = 0.0;
     double perCall = 0.0;   // what each look at the clock costs: a frame's work in the loop test
     double lateBy = 0.0;
     std::vector<double> waits;
 };
 
 constexpr double k60Hz = 1.0 / 60.0;
+constexpr double k144Hz = 1.0 / 144.0;
 
-// Runs frames of the given lengths (seconds of work and swap each) and returns when each was let go.
-std::vector<double> releases(FramePacer& pacer, ScriptedClock& clock, const std::vector<double>& frames) {
+// The display the loop swaps to, with a swap that does or does not wait for its refresh. One that
+// waits returns at the refresh that shows the frame, or (as some GL drivers do) at once, the next
+// frame then waiting for that refresh before it can draw; one that does not returns once it has
+// copied the frame.
+enum class SwapKind { Waits, WaitsAtTheNextFrame, DoesNotWait };
+struct Monitor {
+    double refresh;
+    SwapKind swap;
+};
+constexpr double kCopyTime = 0.0005;
+
+double nextRefresh(double time, double refresh) { return (std::floor(time / refresh + 1e-9) + 1.0) * refresh; }
+
+// Runs frames of the given work (seconds before the swap) on the display and returns when each was
+// let go.
+std::vector<double> runFrames(FramePacer& pacer, ScriptedClock& clock, const Monitor& display,
+                              const std::vector<double>& work) {
     std::vector<double> released;
-    for (const double frame : frames) {
-        clock.time += frame;
-        paceFrame(pacer, clock);
+    double shownAt = 0.0;   // the refresh that shows the frame last swapped
+    for (const double frameWork : work) {
+        if (display.swap == SwapKind::WaitsAtTheNextFrame) {
+            clock.time = std::max(clock.time, shownAt);
+        }
+        clock.work(frameWork);
+        switch (display.swap) {
+        case SwapKind::Waits:
+            clock.time = nextRefresh(clock.time, display.refresh);
+            break;
+        case SwapKind::WaitsAtTheNextFrame:
+            shownAt = nextRefresh(std::max(clock.time, shownAt), display.refresh);
+            break;
+        case SwapKind::DoesNotWait:
+            clock.work(kCopyTime);
+            break;
+        }
+        paceFrame(pacer, clock, nullptr);
         released.push_back(clock.time);
     }
     return released;
+}
+
+// Frames of the given lengths, all work, with a swap that takes no time.
+std::vector<double> releases(FramePacer& pacer, ScriptedClock& clock, const std::vector<double>& frames) {
+    std::vector<double> released;
+    for (const double frame : frames) {
+        clock.work(frame);
+        paceFrame(pacer, clock, nullptr);
+        released.push_back(clock.time);
+    }
+    return released;
+}
+
+// The pattern repeated to a run of n frames.
+std::vector<double> repeated(const std::vector<double>& pattern, std::size_t n) {
+    std::vector<double> frames;
+    while (frames.size() < n) {
+        frames.push_back(pattern[frames.size() % pattern.size()]);
+    }
+    return frames;
+}
+
+const char* named(SwapPacing swap) {
+    switch (swap) {
+    case SwapPacing::Unknown:
+        return "unknown";
+    case SwapPacing::Waits:
+        return "waits";
+    case SwapPacing::DoesNotWait:
+        return "does not wait";
+    }
+    return "?";
+}
+
+// Frames per second over the releases from the first counted one on.
+double framesPerSecond(const std::vector<double>& released, std::size_t first) {
+    return double(released.size() - 1 - first) / (released.back() - released[first]);
+}
+
+TEST(FramePacer, TheBrakeFollowsTheDisplay) {
+    const std::vector<double> uneven = {0.004, 0.0155, 0.009, 0.0160, 0.002, 0.0150, 0.011, 0.0158};
+    const std::vector<double> fourthHeavy = {0.004, 0.004, 0.004, 0.0158};   // 0.95 of 60 Hz
+    const std::vector<double> unevenAt144 = {0.001, 0.0066, 0.003, 0.0064, 0.002};
+    const std::vector<double> lightAt144 = {0.001, 0.002, 0.0015, 0.003};
+    struct Case {
+        const char* name;
+        int reportedRate;   // what the windowing library tells; 0: unknown
+        Monitor display;
+        std::vector<double> work;
+        double fps;              // the rate the loop must keep, within 1 fps
+        int missedRefreshes;     // for a swap that waits: refreshes that showed no new frame
+    };
+    const Case cases[] = {
+        {"a waiting 144 Hz swap", 144, {k144Hz, SwapKind::Waits}, lightAt144, 144.0, 0},
+        {"a waiting 144 Hz swap whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, lightAt144, 144.0, 0},
+        {"a 144 Hz swap waiting at the next frame, rate unknown", 0, {k144Hz, SwapKind::WaitsAtTheNextFrame},
+         lightAt144, 144.0, 0},
+        // The two pauses that tell the swap waits no longer fit before the refresh.
+        {"a waiting 144 Hz swap of heavy frames whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, {0.0062},
+         144.0, 2},
+        {"a waiting 60 Hz swap of uneven frames", 60, {k60Hz, SwapKind::Waits}, uneven, 60.0, 0},
+        {"uneven frames", 60, {k60Hz, SwapKind::DoesNotWait}, uneven, 60.0, -1},
+        {"every fourth frame heavy", 60, {k60Hz, SwapKind::DoesNotWait}, fourthHeavy, 60.0, -1},
+        {"frames late and early", 60, {k60Hz, SwapKind::DoesNotWait}, {0.020, 0.008, 0.010, 0.012}, 60.0, -1},
+        {"uneven frames at 144 Hz", 144, {k144Hz, SwapKind::DoesNotWait}, unevenAt144, 144.0, -1},
+        {"uneven frames, rate unknown", 0, {k60Hz, SwapKind::DoesNotWait}, uneven, 60.0, -1},
+        {"every fourth frame heavy, rate unknown", 0, {k60Hz, SwapKind::DoesNotWait}, fourthHeavy, 60.0, -1},
+        {"quick frames, rate unknown", 0, {k60Hz, SwapKind::DoesNotWait}, {0.002}, 60.0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FramePacer pacer;
+        restartPacing(pacer, c.reportedRate);
+        ScriptedClock clock;
+        clock.time = 0.0;
+        const std::vector<double> released = runFrames(pacer, clock, c.display, repeated(c.work, 600));
+        EXPECT_NEAR(framesPerSecond(released, 20), c.fps, 1.0);
+        if (c.missedRefreshes < 0) {
+            EXPECT_STREQ(named(pacer.swap), "does not wait");
+            continue;
+        }
+        // A swap that waits shows each frame at the refresh after the one before.
+        int missed = 0;
+        for (std::size_t i = 1; i < released.size(); ++i) {
+            missed += int(std::lround((released[i] - released[i - 1]) / c.display.refresh)) - 1;
+        }
+        EXPECT_EQ(missed, c.missedRefreshes);
+        EXPECT_STRNE(named(pacer.swap), "does not wait");
+        if (c.reportedRate != 0) {
+            EXPECT_TRUE(clock.waits.empty()) << clock.waits.size() << " waits";
+        }
+    }
 }
 
 TEST(FramePacer, FramesThatComeBackAtOnceAreHeldToThePeriod) {
     for (const int rate : {60, 144}) {
         SCOPED_TRACE(rate);
         FramePacer pacer;
-        pacer.period = refreshPeriod(rate);
+        restartPacing(pacer, rate);
         ScriptedClock clock;
         const std::vector<double> released = releases(pacer, clock, std::vector<double>(40, 0.004));
-        // The first frames run free until it is plain that the swap does not wait.
-        const size_t braked = size_t(kQuickFramesToBrake);
-        EXPECT_EQ(clock.waits.size(), released.size() - braked);
-        for (size_t i = braked + 1; i < released.size(); ++i) {
+        // The first frames run free until the loop is a whole frame ahead of the display.
+        ASSERT_GT(clock.waits.size(), released.size() - 5);
+        const std::size_t braked = released.size() - clock.waits.size();
+        for (std::size_t i = braked + 1; i < released.size(); ++i) {
             EXPECT_NEAR(released[i] - released[i - 1], pacer.period, 1e-9) << "frame " << i;
         }
     }
@@ -70,16 +206,18 @@ TEST(FramePacer, FramesTheSwapOrTheWorkAlreadyPacedAreNeverHeld) {
         std::vector<double> frames;
     };
     const Case cases[] = {
-        {"a swap that waits for the display", std::vector<double>(30, k60Hz)},
+        {"a swap that waits for the display", std::vector<double>(600, k60Hz)},
         // A display a little faster than its rounded rate, and a swap that returns unevenly.
-        {"a waiting swap on a faster display", std::vector<double>(30, 1.0 / 60.4)},
-        {"a waiting swap with jitter", {k60Hz, 0.0187, 0.0147, 0.0167, 0.0181, 0.0153, 0.0167, 0.0190, 0.0151}},
+        {"a waiting swap on a faster display", std::vector<double>(3000, 1.0 / 60.4)},
+        {"a waiting swap with jitter",
+         repeated({k60Hz, 0.0187, 0.0147, 0.0167, 0.0181, 0.0153, 0.0167, 0.0190, 0.0151, 0.0140, 0.0194}, 600)},
         {"one late frame and one early one", {k60Hz, k60Hz, 0.030, 0.003, k60Hz, k60Hz}},
         {"frames slower than the period", std::vector<double>(30, 0.025)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FramePacer pacer;
+        restartPacing(pacer, 60);
         ScriptedClock clock;
         releases(pacer, clock, c.frames);
         EXPECT_TRUE(clock.waits.empty()) << clock.waits.size() << " waits";
@@ -88,36 +226,44 @@ TEST(FramePacer, FramesTheSwapOrTheWorkAlreadyPacedAreNeverHeld) {
 
 TEST(FramePacer, ASleepThatWakesLateDoesNotSlowTheRate) {
     FramePacer pacer;
+    restartPacing(pacer, 60);
     ScriptedClock clock;
     clock.lateBy = 0.0008;
     releases(pacer, clock, std::vector<double>(30, 0.004));
     ASSERT_GT(clock.waits.size(), 2u);
-    for (size_t i = 1; i < clock.waits.size(); ++i) {
+    for (std::size_t i = 1; i < clock.waits.size(); ++i) {
         EXPECT_NEAR(clock.waits[i] - clock.waits[i - 1], k60Hz, 1e-9) << "wait " << i;
     }
 }
 
 TEST(FramePacer, WorkThatGrowsPastThePeriodLetsTheFramesGoAtOnce) {
     FramePacer pacer;
+    restartPacing(pacer, 60);
     ScriptedClock clock;
     releases(pacer, clock, std::vector<double>(10, 0.004));
-    const size_t waitsBefore = clock.waits.size();
+    const std::size_t waitsBefore = clock.waits.size();
     ASSERT_GT(waitsBefore, 0u);
     releases(pacer, clock, std::vector<double>(10, 0.020));
     EXPECT_EQ(clock.waits.size(), waitsBefore);
 }
 
-TEST(FramePacer, ADisabledPacerNeverWaits) {
+TEST(FramePacer, ADisplayOfAnotherRateIsLearntAfresh) {
     FramePacer pacer;
-    pacer.enabled = false;
+    restartPacing(pacer, 60);
     ScriptedClock clock;
-    releases(pacer, clock, std::vector<double>(30, 0.001));
-    EXPECT_TRUE(clock.waits.empty());
+    runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(60, 0.002));
+    ASSERT_STREQ(named(pacer.swap), "does not wait");
+    // Moved to a 144 Hz display whose swap waits: nothing is braked there.
+    restartPacing(pacer, 144);
+    EXPECT_EQ(pacer.period, k144Hz);
+    const std::size_t waitsBefore = clock.waits.size();
+    runFrames(pacer, clock, {k144Hz, SwapKind::Waits}, std::vector<double>(300, 0.002));
+    EXPECT_EQ(clock.waits.size(), waitsBefore);
 }
 
 TEST(FramePacer, PeriodFollowsTheRefreshRateAndIs60HzWhenUnknown) {
     EXPECT_DOUBLE_EQ(refreshPeriod(60), k60Hz);
-    EXPECT_DOUBLE_EQ(refreshPeriod(144), 1.0 / 144.0);
+    EXPECT_DOUBLE_EQ(refreshPeriod(144), k144Hz);
     EXPECT_DOUBLE_EQ(refreshPeriod(75), 1.0 / 75.0);
     EXPECT_DOUBLE_EQ(refreshPeriod(0), k60Hz);
     EXPECT_DOUBLE_EQ(refreshPeriod(-1), k60Hz);
@@ -127,53 +273,106 @@ TEST(FramePacer, PeriodFollowsTheRefreshRateAndIs60HzWhenUnknown) {
 
 class FramesApp : public TavrikApp {
 public:
-    FramesApp() : TavrikApp(AppConfig()) {}
+    explicit FramesApp(int lastFrame) : TavrikApp(AppConfig()), lastFrame(lastFrame) {}
     void init() override { setWindowMode(false); }
     void update(float) override {}
     void draw() override {
-        if (++frames >= 12) {
+        ++frames;
+        if (frames == switchAt && onSwitch) {
+            onSwitch();
+        }
+        if (frames >= lastFrame) {
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         }
     }
+    int lastFrame;
     int frames = 0;
+    int switchAt = 0;
+    void (*onSwitch)() = nullptr;
 };
 
-// Xvfb's swap returns at once and its display tells no rate: the loop brakes to 60 Hz, unless the
-// brake is switched off for a benchmark.
-TEST(FramePacerInTheLoop, TheLoopBrakesUnlessTheSwitchTurnsTheBrakeOff) {
-    const char* before = getenv("GLOAMRUSH_NO_FRAME_BRAKE");
-    const std::string saved = before != nullptr ? before : "";
+// Runs the app with the scripted clock in place of the system's.
+int runWithClock(FramesApp& app, ScriptedClock& clock) {
     PacerClock* const systemClock = gPacerClock;
     NoPendingStopSignal noStop;
-    for (const bool switchedOff : {false, true}) {
-        SCOPED_TRACE(switchedOff ? "switched off" : "braking");
-        if (switchedOff) {
-            setenv("GLOAMRUSH_NO_FRAME_BRAKE", "1", 1);
-        } else {
-            unsetenv("GLOAMRUSH_NO_FRAME_BRAKE");
-        }
-        ScriptedClock clock;
-        clock.perCall = 0.002;
-        gPacerClock = &clock;
-        FramesApp app;
-        gApp = &app;
-        EXPECT_EQ(app.run(), 0);
-        gApp = nullptr;
-        gPacerClock = systemClock;
-        if (switchedOff) {
-            EXPECT_TRUE(clock.waits.empty());
-            continue;
-        }
-        EXPECT_EQ(clock.waits.size(), size_t(app.frames - kQuickFramesToBrake));
-        for (size_t i = 1; i < clock.waits.size(); ++i) {
-            EXPECT_NEAR(clock.waits[i] - clock.waits[i - 1], k60Hz, 1e-9) << "wait " << i;
-        }
+    gPacerClock = &clock;
+    gApp = &app;
+    const int result = app.run();
+    gApp = nullptr;
+    gPacerClock = systemClock;
+    return result;
+}
+
+// The gaps between the waits from the given one on, each expected to be one period.
+void expectWaitsApart(const std::vector<double>& waits, std::size_t from, std::size_t to, double period) {
+    for (std::size_t i = from + 1; i < to; ++i) {
+        EXPECT_NEAR(waits[i] - waits[i - 1], period, 1e-9) << "wait " << i;
     }
-    if (before != nullptr) {
-        setenv("GLOAMRUSH_NO_FRAME_BRAKE", saved.c_str(), 1);
-    } else {
-        unsetenv("GLOAMRUSH_NO_FRAME_BRAKE");
+}
+
+// Xvfb's swap returns at once and its display tells no rate: the loop tries whether the swap waits,
+// finds it does not, and brakes to 60 Hz.
+TEST(FramePacerInTheLoop, TheLoopBrakesWhereTheSwapDoesNotWait) {
+    ScriptedClock clock;
+    clock.perCall = 0.002;
+    FramesApp app(40);
+    EXPECT_EQ(runWithClock(app, clock), 0);
+    // Two pauses to try the swap, then a brake on every frame.
+    ASSERT_GT(clock.waits.size(), std::size_t(app.frames - 10));
+    expectWaitsApart(clock.waits, 3, clock.waits.size(), k60Hz);
+}
+
+// The X server's one output given a 144 Hz mode, which GLFW reads as that monitor's rate.
+void switchTo144Hz() {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window root = DefaultRootWindow(display);
+    XRRScreenResources* resources = XRRGetScreenResources(display, root);
+    ASSERT_NE(resources, nullptr);
+    ASSERT_GT(resources->noutput, 0);
+    char name[] = "gloamrush144";
+    XRRModeInfo* info = XRRAllocModeInfo(name, int(sizeof name) - 1);
+    info->width = 1280;
+    info->height = 800;
+    info->hTotal = 1400;
+    info->vTotal = 900;
+    info->dotClock = 1400UL * 900UL * 144UL;
+    const RRMode mode = XRRCreateMode(display, root, info);
+    XRRAddOutputMode(display, resources->outputs[0], mode);
+    XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[0]);
+    ASSERT_NE(output, nullptr);
+    const Status status = XRRSetCrtcConfig(display, resources, output->crtc, CurrentTime, 0, 0, mode, RR_Rotate_0,
+                                           &resources->outputs[0], 1);
+    XSync(display, False);
+    EXPECT_EQ(status, Success);
+    XRRFreeOutputInfo(output);
+    XRRFreeModeInfo(info);
+    XRRFreeScreenResources(resources);
+    XCloseDisplay(display);
+}
+
+// The monitor under the window changes its mode to 144 Hz while the game runs: within a second the
+// brake holds the loop to the new rate.
+TEST(FramePacerInTheLoop, TheBrakeFollowsTheMonitorsNewRate) {
+    PrivateXServer server("1280x800x24");
+    ASSERT_TRUE(server.ok()) << "Xvfb did not start";
+    ScriptedClock clock;
+    clock.perCall = 0.002;
+    FramesApp app(200);
+    app.switchAt = 30;
+    app.onSwitch = switchTo144Hz;
+    EXPECT_EQ(runWithClock(app, clock), 0);
+    ASSERT_FALSE(HasFatalFailure());
+    // Braked at 60 Hz before the change, at 144 Hz once the next look at the display saw it.
+    std::size_t change = 4;
+    while (change + 1 < clock.waits.size() && clock.waits[change + 1] - clock.waits[change] > k144Hz + 1e-6) {
+        ++change;
     }
+    ASSERT_LT(change + 50, clock.waits.size()) << "the loop was never held at 144 Hz";
+    expectWaitsApart(clock.waits, 3, std::min<std::size_t>(change, 25), k60Hz);
+    expectWaitsApart(clock.waits, change + 1, clock.waits.size(), k144Hz);
+    // Seen at the next look at the display: within a second, 60 frames, of the change.
+    EXPECT_LT(change, std::size_t(app.switchAt + 60 + 10));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The application shell: step splitting, the order of the per-step work, the real loop under
 // Xvfb with its log, the start and stop order, window creation and its fixed state, and the
-// fatal window failure.
+// window failure that ends the run in order.
+#include "engine/audio_device.h"
 #include "engine/font.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -376,22 +377,66 @@ TEST(AppRun, EveryWindowGetsTheFixedGlStateAndStickyInput) {
     gApp = nullptr;
 }
 
-TEST(AppRunDeathTest, AWindowThatCannotOpenEndsTheProcessWithCodeOne) {
+// No display: the window failure says why on stderr and the run ends as it always does, every
+// system stopped and the log closed, with the result 1.
+TEST(AppRun, AWindowThatCannotOpenEndsTheRunInOrderWithCodeOne) {
     const std::string logPath = userFilePath("GLOAMRUSH", "log.txt");
-    EXPECT_EXIT(
-        {
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            AppConfig config;
-            config.logFilePath = logPath;
-            ScriptedApp app(config);
-            gApp = &app;
-            app.onInit = [] { setWindowMode(false); };
-            app.run();
-        },
-        ::testing::ExitedWithCode(1), "");
-    const std::vector<std::string> lines = readLines(logPath);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "Open Log");
-    EXPECT_EQ(lines.back(), "Failed to open GLFW window, 1280x720");
+    const char* display = getenv("DISPLAY");
+    ASSERT_NE(display, nullptr) << "needs a display to put back";
+    const std::string savedDisplay = display;
+    unsetenv("DISPLAY");
+    AppConfig config;
+    config.logFilePath = logPath;
+    ScriptedApp app(config);
+    gApp = &app;
+    bool opened = true;
+    app.onInit = [&] { opened = setWindowMode(false); };
+    app.onShutdown = [&] { logMessage("shutdown"); };
+    ::testing::internal::CaptureStderr();
+    const int result = app.run();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    gApp = nullptr;
+    setenv("DISPLAY", savedDisplay.c_str(), 1);
+
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(app.frames, 0);
+    EXPECT_EQ(said, "GLOAMRUSH: could not open the window: X11: The DISPLAY environment variable is missing\n");
+    EXPECT_EQ(systemsUp(app), "");
+    const std::vector<std::string> expected = {"Open Log", "GLFW init", "System Init done. App init...",
+                                               "Failed to open GLFW window, 1280x720", "shutdown", "Close Log"};
+    EXPECT_EQ(withoutAudioFailure(readLines(logPath)), expected);
+}
+
+// A window-mode switch whose new window cannot be made (no visual of the X server is stereo) keeps
+// the old window for the rest of that pass; the loop then ends in order with the result 1.
+TEST(AppRun, AWindowThatCannotBeReCreatedEndsTheRunInOrderWithCodeOne) {
+    ScriptedApp app{AppConfig{}};
+    gApp = &app;
+    bool switched = true;
+    GLFWwindow* before = nullptr;
+    GLFWwindow* after = nullptr;
+    app.onInit = [&] { setWindowMode(false); };
+    app.onDraw = [&] {
+        if (app.frames == 2) {
+            before = app.window;
+            glfwWindowHint(GLFW_STEREO, GLFW_TRUE);
+            switched = setWindowMode(true);
+            after = app.window;
+        }
+        if (app.frames == 10) {
+            glfwSetWindowShouldClose(app.window, GLFW_TRUE);
+        }
+    };
+    ::testing::internal::CaptureStderr();
+    const int result = app.run();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    gApp = nullptr;
+
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(switched);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(app.frames, 2) << "the loop ends at the top of the next pass";
+    EXPECT_EQ(said, "GLOAMRUSH: could not open the window: GLX: Failed to find a suitable GLXFBConfig\n");
+    EXPECT_EQ(systemsUp(app), "");
 }
