@@ -408,6 +408,10 @@ void writeLead(MusicScore& score, const PhraseSlot& slot) {
     for (int barInPhrase = 0; barInPhrase < kMelodyBars; ++barInPhrase) {
         melody.chords[barInPhrase] = chordAt(*slot.phrase, barInPhrase);
     }
+    melody.melody = slot.phrase->lead;
+    melody.turnaroundBars = phraseBars(slot) - kMelodyBars;
+    melody.nextChord = chordAt(*slot.next, 0);
+    melody.quietEndSteps = slot.phrase->ending == Ending::Drop ? int(kDropBeats * kStepsPerBeat) : 0;
     for (NoteEvent note : composeLeadPhrase(melody)) {
         note.velocity *= slot.plan->style.lead;
         note.patch = slot.plan->style.leadPatch;
@@ -438,7 +442,8 @@ void writePhrase(MusicScore& score, const PhraseSlot& slot) {
         writePad(phrase, slot, bar, barInPhrase);
     }
     writeTransitions(phrase, slot);
-    if (slot.phrase->lead) {
+    // A phrase longer than the melody turns around in its extra bars, with or without a melody.
+    if (slot.phrase->lead || phraseBars(slot) > kMelodyBars) {
         writeLead(phrase, slot);
     }
     if (slot.phrase->ending == Ending::Drop) {
