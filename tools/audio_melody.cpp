@@ -3,6 +3,7 @@
 #include "tools/audio_melody.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
