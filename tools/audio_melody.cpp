@@ -1,8 +1,9 @@
 // The lead's melodies: an eight-bar phrase of a two-bar motif, its answer, its return and a
-// cadence, fitted to the chords underneath.
+// cadence, fitted to the chords underneath, and a turnaround in a longer phrase's extra bars.
 #include "tools/audio_melody.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -16,6 +17,9 @@ using Rhythm = std::vector<RhythmNote>;
 constexpr int kStepsPerSection = 2 * kStepsPerBar;
 constexpr int kLowestDegree = -3;
 constexpr int kHighestDegree = 9;
+// The melody's four two-bar sections are followed by the turnaround's.
+constexpr int kTurnaroundSection = kMelodyBars / 2;
+constexpr int kPickupNotes = 6;
 
 const std::vector<Rhythm>& motifRhythms() {
     static const std::vector<Rhythm> rhythms = {
@@ -89,18 +93,51 @@ std::vector<int> answerFor(const std::vector<int>& contour, int motif) {
     return answer;
 }
 
+bool inLeadRange(int degree) { return degree >= kLowestDegree && degree <= kHighestDegree; }
+
+// The chord tone nearest the degree within the lead's range, looking first the preferred way.
 int nearestChordDegree(const Chord& chord, int degree, int preferDirection) {
     for (int distance = 0; distance < 4; ++distance) {
         const int first = degree + (preferDirection >= 0 ? distance : -distance);
         const int second = degree - (preferDirection >= 0 ? distance : -distance);
-        if (isChordDegree(chord, first)) {
+        if (isChordDegree(chord, first) && inLeadRange(first)) {
             return first;
         }
-        if (isChordDegree(chord, second)) {
+        if (isChordDegree(chord, second) && inLeadRange(second)) {
             return second;
         }
     }
     return degree;
+}
+
+// The next chord tone above (direction 1) or below (-1) the degree.
+int nextChordDegree(const Chord& chord, int degree, int direction) {
+    do {
+        degree += direction;
+    } while (!isChordDegree(chord, degree));
+    return degree;
+}
+
+// A line hung on `anchor` (a chord tone) that would leave the lead's range moves as a whole,
+// the anchor stepping by chord tones, instead of piling up on the edge.
+int fittedAnchor(const Chord& chord, int anchor, const std::vector<int>& line) {
+    const auto [low, high] = std::minmax_element(line.begin(), line.end());
+    while (anchor + *high > kHighestDegree) {
+        anchor = nextChordDegree(chord, anchor, -1);
+    }
+    while (anchor + *low < kLowestDegree) {
+        anchor = nextChordDegree(chord, anchor, 1);
+    }
+    return anchor;
+}
+
+// The resting note of a cadence in the octave where the whole line fits the lead's range.
+int fittedRest(int rest, const std::vector<int>& line) {
+    const auto [low, high] = std::minmax_element(line.begin(), line.end());
+    if (rest + *high > kHighestDegree) {
+        return rest - 7;
+    }
+    return rest + *low < kLowestDegree ? rest + 7 : rest;
 }
 
 bool isStrong(const RhythmNote& note) { return note.step % 8 == 0 || note.length >= 4; }
@@ -109,17 +146,19 @@ class LeadWriter {
 public:
     explicit LeadWriter(const MelodyContext& context) : context_(context) {}
 
+    // Bars past the melody hold its last chord.
     const Chord& chordAt(int section, const RhythmNote& note) const {
-        return context_.chords[section * 2 + note.step / kStepsPerBar];
+        return context_.chords[std::min(section * 2 + note.step / kStepsPerBar, kMelodyBars - 1)];
     }
 
     // One two-bar section: the contour hung on an anchor, strong notes moved onto chord tones.
     void writeSection(int section, const Rhythm& rhythm, const std::vector<int>& contour, int anchor) {
+        anchor = fittedAnchor(chordAt(section, rhythm.front()), anchor, contour);
         for (std::size_t i = 0; i < rhythm.size(); ++i) {
-            int degree = std::clamp(anchor + contour[i], kLowestDegree, kHighestDegree);
+            int degree = anchor + contour[i];
             const Chord& chord = chordAt(section, rhythm[i]);
             if (isStrong(rhythm[i])) {
-                degree = nearestChordDegree(chord, degree, degree - previous_);
+                degree = chordToneFor(chord, degree, degree - previous_);
             }
             emit(section, rhythm[i], degree);
         }
@@ -130,27 +169,83 @@ public:
     void writeCadence(int section, const Cadence& cadence) {
         const Chord& finalChord = chordAt(section, cadence.rhythm.back());
         const int tonic = previous_ > 3 ? 7 : 0;
-        const int rest = isChordDegree(finalChord, 0) ? tonic : nearestChordDegree(finalChord, previous_, 0);
+        const int rest = fittedRest(isChordDegree(finalChord, 0) ? tonic : nearestChordDegree(finalChord, previous_, 0),
+                                    cadence.line);
         for (std::size_t i = 0; i < cadence.rhythm.size(); ++i) {
             const RhythmNote& note = cadence.rhythm[i];
             const Chord& chord = chordAt(section, note);
-            int degree = std::clamp(rest + cadence.line[i], kLowestDegree, kHighestDegree);
+            int degree = rest + cadence.line[i];
             if (isStrong(note) && i + 1 < cadence.rhythm.size()) {
-                degree = nearestChordDegree(chord, degree, rest - degree);
+                degree = chordToneFor(chord, degree, rest - degree);
             }
             emit(section, note, degree);
+        }
+    }
+
+    // The bars past the melody turn around into the next phrase: the motif's opening bar comes
+    // back, then a scale run in eighths climbs or falls to a step from the chord tone the next
+    // phrase opens on, ending where the phrase falls quiet.
+    void writeTurnaround(const Rhythm& motif, const std::vector<int>& contour) {
+        const int bars = context_.turnaroundBars;
+        if (bars <= 0) {
+            return;
+        }
+        if (bars >= 2) {
+            Rhythm head;
+            for (const RhythmNote& note : motif) {
+                if (note.step + note.length <= kStepsPerBar) {
+                    head.push_back(note);
+                }
+            }
+            if (!head.empty()) {
+                writeSection(kTurnaroundSection, head, contour, anchorFor(kTurnaroundSection));
+            }
+        }
+        const int lastBarStep = (bars - 1) * kStepsPerBar;
+        const int endStep = bars * kStepsPerBar - context_.quietEndSteps;
+        const int count = std::min(kPickupNotes, (endStep - lastBarStep) / 2);
+        // The next phrase's melody opens around this chord tone.
+        const int target = nearestChordDegree(context_.nextChord, 4, 0);
+        // Climbing starts under the target, falling over it: the way that starts nearer the last
+        // note, unless it would leave the range.
+        const bool climbFits = target - count >= kLowestDegree;
+        const bool fallFits = target + count <= kHighestDegree;
+        const bool climbNearer = std::abs(target - count - previous_) <= std::abs(target + count - previous_);
+        const int direction = climbFits && (climbNearer || !fallFits) ? 1 : -1;
+        for (int i = 0; i < count; ++i) {
+            emit(kTurnaroundSection, RhythmNote{endStep - 2 * (count - i), 2}, target - direction * (count - i));
         }
     }
 
     int anchorFor(int section) const {
         // The chord tone closest to the last note keeps the line smooth across chord changes.
         const int around = std::clamp(previous_, 0, 5);
-        return nearestChordDegree(context_.chords[section * 2], around, 0);
+        return nearestChordDegree(chordAt(section, RhythmNote{0, 0}), around, 0);
     }
 
     std::vector<NoteEvent> notes;
 
 private:
+    // A strong note moves onto the chord tone nearest its degree, looking first the preferred
+    // way; when that would strike the last note a third time running, onto the nearest other one.
+    int chordToneFor(const Chord& chord, int degree, int preferDirection) const {
+        const int tone = nearestChordDegree(chord, degree, preferDirection);
+        if (tone != previous_ || repeats_ < 2) {
+            return tone;
+        }
+        const int below = nextChordDegree(chord, tone, -1);
+        const int above = nextChordDegree(chord, tone, 1);
+        if (!inLeadRange(below) || !inLeadRange(above)) {
+            return inLeadRange(below) ? below : above;
+        }
+        const int belowDistance = degree - below;
+        const int aboveDistance = above - degree;
+        if (belowDistance != aboveDistance) {
+            return belowDistance < aboveDistance ? below : above;
+        }
+        return preferDirection >= 0 ? above : below;
+    }
+
     void emit(int section, const RhythmNote& rhythm, int degree) {
         const int midi = context_.keyRoot + 12 + scaleSemitones(degree);
         NoteEvent note;
@@ -168,11 +263,13 @@ private:
             octave.velocity *= 0.4f;
             notes.push_back(octave);
         }
+        repeats_ = degree == previous_ ? repeats_ + 1 : 1;
         previous_ = degree;
     }
 
     const MelodyContext& context_;
     int previous_ = 4;
+    int repeats_ = 0; // how many times running previous_ has sounded
 };
 
 } // namespace
@@ -184,9 +281,12 @@ std::vector<NoteEvent> composeLeadPhrase(const MelodyContext& context) {
     const std::vector<int> contour = contourFor(motifIndex, motif.size());
     const std::vector<int> answer = answerFor(contour, motifIndex);
     LeadWriter writer(context);
-    writer.writeSection(0, motif, contour, writer.anchorFor(0));
-    writer.writeSection(1, motif, answer, writer.anchorFor(1));
-    writer.writeSection(2, motif, contour, writer.anchorFor(2));
-    writer.writeCadence(3, cadence);
+    if (context.melody) {
+        writer.writeSection(0, motif, contour, writer.anchorFor(0));
+        writer.writeSection(1, motif, answer, writer.anchorFor(1));
+        writer.writeSection(2, motif, contour, writer.anchorFor(2));
+        writer.writeCadence(3, cadence);
+    }
+    writer.writeTurnaround(motif, contour);
     return writer.notes;
 }

@@ -1,5 +1,5 @@
 // The lead's melodies: an eight-bar phrase of a two-bar motif, its answer, its return and a
-// cadence, fitted to the chords underneath.
+// cadence, fitted to the chords underneath, and a turnaround in a longer phrase's extra bars.
 #pragma once
 
 #include "tools/audio_harmony.h"
@@ -13,7 +13,11 @@ struct MelodyContext {
     int energy = 0;
     int motif = 0; // which rhythm and contour; any non-negative number
     Chord chords[kMelodyBars]; // the chord of each bar
+    bool melody = true;     // false: the lead rests until the turnaround
+    int turnaroundBars = 0; // bars after the melody, holding its last chord, before the next phrase
+    Chord nextChord;        // the chord the next phrase opens on, which the turnaround leads into
+    int quietEndSteps = 0;  // sixteenths at the phrase's end where nothing starts (a drop)
 };
 
-// Lead notes of one phrase.
+// Lead notes of one phrase: the melody, then a turnaround in any bars past it.
 std::vector<NoteEvent> composeLeadPhrase(const MelodyContext& context);

@@ -133,6 +133,11 @@ bool isLastBar(const PhraseSlot& slot, int barInPhrase) { return barInPhrase == 
 
 bool isBreakdownBar(const PhraseSlot& slot, int barInPhrase) { return barInPhrase < slot.phrase->breakdownBars; }
 
+// A bar of a bare breakdown: only the pad and the lead play.
+bool isBareBar(const PhraseSlot& slot, int barInPhrase) {
+    return isBreakdownBar(slot, barInPhrase) && slot.phrase->breakdown == Breakdown::Bare;
+}
+
 bool isFillStep(const PhraseSlot& slot, int barInPhrase, int step) {
     return slot.phrase->ending == Ending::Fill && isLastBar(slot, barInPhrase) && step >= kFillFirstStep;
 }
@@ -201,7 +206,7 @@ void writePercussion(MusicScore& score, const PhraseSlot& slot, int bar, int bar
 void writeDrums(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhrase) {
     const int energy = slot.phrase->energy;
     const Groove& groove = grooveOf(*slot.plan);
-    if (energy == 0) {
+    if (energy == 0 || isBareBar(slot, barInPhrase)) {
         return;
     }
     writeHats(score, slot, bar, barInPhrase);
@@ -356,6 +361,9 @@ int arpStride(const PhraseSlot& slot) {
 }
 
 void writeArp(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhrase) {
+    if (isBareBar(slot, barInPhrase)) {
+        return;
+    }
     const int energy = slot.phrase->energy;
     const Chord chord = chordAt(*slot.phrase, barInPhrase);
     // Chord tones ascending over two octaves from just under the key's tonic.
@@ -408,6 +416,10 @@ void writeLead(MusicScore& score, const PhraseSlot& slot) {
     for (int barInPhrase = 0; barInPhrase < kMelodyBars; ++barInPhrase) {
         melody.chords[barInPhrase] = chordAt(*slot.phrase, barInPhrase);
     }
+    melody.melody = slot.phrase->lead;
+    melody.turnaroundBars = phraseBars(slot) - kMelodyBars;
+    melody.nextChord = chordAt(*slot.next, 0);
+    melody.quietEndSteps = slot.phrase->ending == Ending::Drop ? int(kDropBeats * kStepsPerBeat) : 0;
     for (NoteEvent note : composeLeadPhrase(melody)) {
         note.velocity *= slot.plan->style.lead;
         note.patch = slot.plan->style.leadPatch;
@@ -438,7 +450,8 @@ void writePhrase(MusicScore& score, const PhraseSlot& slot) {
         writePad(phrase, slot, bar, barInPhrase);
     }
     writeTransitions(phrase, slot);
-    if (slot.phrase->lead) {
+    // A phrase longer than the melody turns around in its extra bars, with or without a melody.
+    if (slot.phrase->lead || phraseBars(slot) > kMelodyBars) {
         writeLead(phrase, slot);
     }
     if (slot.phrase->ending == Ending::Drop) {
@@ -474,9 +487,10 @@ constexpr Ending kRiser = Ending::Riser;
 constexpr Ending kFill = Ending::Fill;
 constexpr Ending kSwell = Ending::Swell;
 constexpr Ending kDrop = Ending::Drop;
+constexpr Breakdown kBare = Breakdown::Bare;
 
 // Fields in order: progression, energy, lead, bars per chord, arpeggio figure, motif, breakdown
-// bars, ending, crash on the downbeat.
+// bars, ending, crash on the downbeat, what the breakdown leaves out.
 using P = PhrasePlan;
 
 // Keys: A minor (57) and E minor (52, 64) hold E G A C D, the notes of the pickup chimes and
@@ -527,7 +541,7 @@ std::vector<TrackPlan> buildPlans() {
     plans[6] = {"track_06", 160.0, 10, 64,
                 withLevels(style(5, 5, 5, 2, 5, 38, 1), 1.1f, 1.9f, 0.85f, 1.3f, 1.0f, 1.2f),
                 {P{1, 6, true, 2, 1, 6, 0, kFill, true}, P{3, 5, true, 2, 0, 9, 0, kRiser, false},
-                 P{4, 6, true, 2, 2, 4, 0, kSwell, true}, P{0, 5, true, 1, 3, 8, 2, kDrop, false},
+                 P{4, 6, true, 2, 2, 4, 0, kSwell, true}, P{0, 5, true, 1, 3, 8, 8, kRiser, false, kBare},
                  P{7, 6, true, 2, 4, 0, 0, kFill, true}, P{6, 6, true, 2, 1, 2, 0, kRiser, false},
                  P{3, 6, true, 1, 0, 7, 0, kSwell, true}, P{5, 5, false, 2, 3, 3, 0, kNone, false}}};
     return plans;

@@ -36,6 +36,12 @@ enum class Ending {
     Drop,   // everything stops for the last two beats
 };
 
+// What a breakdown leaves out.
+enum class Breakdown {
+    Beat, // kick, bass and backbeat: hats, percussion and arpeggio play on softly
+    Bare, // everything but the pad and the lead
+};
+
 // One phrase of a track.
 struct PhrasePlan {
     int progression = 0;  // index into the progression table
@@ -44,9 +50,10 @@ struct PhrasePlan {
     int barsPerChord = 2; // 2: four chords per eight bars, 1: the progression twice
     int arpPattern = 0;   // which arpeggio figure
     int motif = 0;        // which melody (rhythm and contour) the lead develops
-    int breakdownBars = 0; // the phrase opens with this many bars without kick, bass or backbeat
+    int breakdownBars = 0; // the phrase opens with this many bars of breakdown
     Ending ending = Ending::None;
     bool crash = false;    // a crash marks the phrase's downbeat
+    Breakdown breakdown = Breakdown::Beat;
 };
 
 // What makes a track its own: drum kit and groove, bass figure and register, arpeggio and lead

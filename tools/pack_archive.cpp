@@ -61,31 +61,43 @@ bool addEntry(zipFile zip, const std::string& name, const std::vector<char>& byt
 
 bool writePackArchive(const std::string& directory, const std::string& archivePath) {
     std::error_code error;
+    // Whatever happens below, no archive is left at the path unless this write completes.
+    std::filesystem::remove(archivePath, error);
     if (!std::filesystem::is_directory(directory, error)) {
         std::fprintf(stderr, "gloamrush_assets: %s is not a folder\n", directory.c_str());
         return false;
     }
     const std::vector<std::string> names = sortedRelativeFiles(directory);
-    zipFile zip = zipOpen64(archivePath.c_str(), APPEND_STATUS_CREATE);
+    // Written under a name of its own and renamed once complete: a write that fails, or a tool
+    // stopped halfway, never leaves a cut-short pack under the archive's name.
+    const std::string partPath = archivePath + ".part";
+    zipFile zip = zipOpen64(partPath.c_str(), APPEND_STATUS_CREATE);
     if (zip == nullptr) {
-        std::fprintf(stderr, "gloamrush_assets: cannot create %s\n", archivePath.c_str());
+        std::fprintf(stderr, "gloamrush_assets: cannot create %s\n", partPath.c_str());
         return false;
     }
     bool ok = true;
     std::vector<char> bytes;
     for (const std::string& name : names) {
         if (!readWholeFile(std::filesystem::path(directory) / name, bytes) || !addEntry(zip, name, bytes)) {
-            std::fprintf(stderr, "gloamrush_assets: cannot pack %s into %s\n", name.c_str(), archivePath.c_str());
+            std::fprintf(stderr, "gloamrush_assets: cannot pack %s into %s\n", name.c_str(), partPath.c_str());
             ok = false;
             break;
         }
     }
     if (zipClose(zip, nullptr) != ZIP_OK) {
-        std::fprintf(stderr, "gloamrush_assets: cannot finish %s\n", archivePath.c_str());
+        std::fprintf(stderr, "gloamrush_assets: cannot finish %s\n", partPath.c_str());
         ok = false;
     }
+    if (ok) {
+        std::filesystem::rename(partPath, archivePath, error);
+        if (error) {
+            std::fprintf(stderr, "gloamrush_assets: cannot rename %s to %s\n", partPath.c_str(), archivePath.c_str());
+            ok = false;
+        }
+    }
     if (!ok) {
-        std::filesystem::remove(archivePath, error);
+        std::filesystem::remove(partPath, error);
     }
     return ok;
 }

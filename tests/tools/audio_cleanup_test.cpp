@@ -1,5 +1,6 @@
-// Tests of the clean-up that makes a rendered effect file-ready: the limiter that leaves room for
-// a cue played above full volume without taking its loudness.
+// Tests of the clean-up that makes a rendered effect file-ready: fades that take the click off a
+// sound that starts or stops abruptly, and the limiter that leaves room for a cue played above
+// full volume without taking its loudness.
 #include "tools/audio_cleanup.h"
 #include "tools/audio_measure.h"
 
@@ -66,6 +67,44 @@ TEST(PeakLimiter, AOneShotMadeWithHeadroomKeepsTheLoudnessOfItsBody) {
     const std::vector<float> body(withHeadroom.begin() + secondsToSamples(1.0), withHeadroom.end());
     const std::vector<float> bodyBefore(atMinusOne.begin() + secondsToSamples(1.0), atMinusOne.end());
     EXPECT_NEAR(loudestMomentaryLoudness(body, false), loudestMomentaryLoudness(bodyBefore, false), 0.1f);
+}
+
+// A 500 Hz tone cut off at full swing at both ends, as a sound that starts and stops abruptly.
+AudioBuffer abruptTone() {
+    AudioBuffer samples(std::size_t(secondsToSamples(0.25)));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = 0.8f * float(std::cos(2.0 * 3.14159265358979 * 500.0 * double(i) / kAudioSampleRate));
+    }
+    return samples;
+}
+
+// The loudest sample within `seconds` of the start (or of the end).
+float peakNear(const AudioBuffer& samples, double seconds, bool atEnd) {
+    const std::size_t count = std::size_t(secondsToSamples(seconds));
+    const auto first = atEnd ? samples.end() - long(count) : samples.begin();
+    float peak = 0.0f;
+    std::for_each(first, first + long(count), [&peak](float value) { peak = std::max(peak, std::fabs(value)); });
+    return peak;
+}
+
+TEST(OneShotFinish, FadesASoundThatStopsAbruptlyToSilenceAtBothEnds) {
+    for (const float peakDecibels : {kEffectPeakDecibels, -6.0f}) {
+        SCOPED_TRACE(peakDecibels);
+        AudioBuffer samples = abruptTone();
+        ASSERT_NEAR(std::fabs(samples.front()), 0.8f, 1e-3f);
+        ASSERT_NEAR(std::fabs(samples.back()), 0.8f, 1e-2f); // a click if left so
+        finishOneShot(samples, peakDecibels);
+        const float peak = measureLevels(samples).peak;
+        EXPECT_NEAR(peak, decibelsToGain(peakDecibels), 1e-3f);
+        // Both ends start and stop at silence, and the tone swells out of it over the fade rather
+        // than jumping: the first and last half millisecond stay far under the body.
+        for (const bool atEnd : {false, true}) {
+            SCOPED_TRACE(atEnd ? "end" : "start");
+            EXPECT_LT(std::fabs(atEnd ? samples.back() : samples.front()), 1e-3f * peak);
+            EXPECT_LT(peakNear(samples, 0.0005, atEnd), 0.15f * peak);
+            EXPECT_GT(peakNear(samples, 0.01, atEnd), 0.8f * peak);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The generated music as a player hears it, measured on the decoded tracks of the built pack:
 // tempos of their own, grooves apart, Endless tracks that rise and never drop at a zone change,
-// width, small speakers, matched loudness and safe peaks.
+// light and shade in the track looped longest, width, small speakers, matched loudness and safe
+// peaks.
 #include "tools/audio_measure.h"
 #include "tools/audio_music.h"
 #include "tools/audio_music_analysis.h"
@@ -139,6 +140,21 @@ TEST(MusicTracks, EachEndlessTrackRisesOnTheOneBeforeAndAZoneChangeNeverDrops) {
                   musicLoudness(stereoSpan(decodedTrack(track - 1), closing)));
         EXPECT_GE(onsetDensity(after, opening), onsetDensity(before, closing));
     }
+}
+
+TEST(MusicTracks, TheLastEndlessTrackHasLightAndShadeBetweenItsPhrases) {
+    // Endless zones 10 and up loop the last track for minutes: one of its phrases breaks down
+    // well under the others instead of every phrase sitting at one level.
+    const int track = kTrackCount - 1;
+    const StereoBuffer& music = decodedTrack(track);
+    const std::size_t phrase = std::size_t(std::llround(kEndlessPhraseSeconds * 44100.0));
+    std::vector<float> loudness;
+    for (std::size_t first = 0; first + phrase <= music.left.size(); first += phrase) {
+        loudness.push_back(musicLoudness(stereoSpan(music, {first, first + phrase})));
+    }
+    ASSERT_EQ(loudness.size(), planOf(track).phrases.size());
+    const auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
+    EXPECT_GE(*loudest - *quietest, 3.0f) << planOf(track).fileName;
 }
 
 TEST(MusicTracks, GameplayTracksAreWideAndStayMatchedOnSmallSpeakers) {
