@@ -4,6 +4,7 @@
 #include "tools/audio_spectrum.h"
 #include "tools/audio_synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numeric>
@@ -64,6 +65,24 @@ PowerSpectrum averageStereoPowerSpectrum(const std::vector<float>& left, const s
     return spectrum;
 }
 
+PowerSpectrum wholeSoundPowerSpectrum(const std::vector<float>& samples) {
+    std::size_t size = 1;
+    while (size < samples.size()) {
+        size <<= 1;
+    }
+    std::vector<std::complex<double>> values(size);
+    std::copy(samples.begin(), samples.end(), values.begin());
+    fourierTransform(values);
+    PowerSpectrum spectrum;
+    spectrum.binHz = double(kAudioSampleRate) / double(size);
+    spectrum.power.resize(size / 2 + 1);
+    for (std::size_t bin = 0; bin <= size / 2; ++bin) {
+        const double twoSided = (bin == 0 || bin == size / 2) ? 1.0 : 2.0;
+        spectrum.power[bin] = twoSided * std::norm(values[bin]) / (double(size) * double(size));
+    }
+    return spectrum;
+}
+
 double bandPower(const PowerSpectrum& spectrum, double fromHz, double toHz) {
     double sum = 0.0;
     for (std::size_t bin = 0; bin < spectrum.power.size(); ++bin) {
@@ -78,4 +97,24 @@ double bandPower(const PowerSpectrum& spectrum, double fromHz, double toHz) {
 double powerShareBelow(const PowerSpectrum& spectrum, double hz) {
     const double total = std::accumulate(spectrum.power.begin(), spectrum.power.end(), 0.0);
     return total > 0.0 ? bandPower(spectrum, 0.0, hz) / total : 0.0;
+}
+
+std::vector<ThirdOctaveBand> thirdOctaveBands(const PowerSpectrum& spectrum, int lowestHz, int highestHz) {
+    // The nominal centres of one decade; the others are these times powers of ten.
+    const int decade[] = {100, 125, 160, 200, 250, 315, 400, 500, 630, 800};
+    const double halfBand = std::pow(2.0, 1.0 / 6.0);
+    std::vector<ThirdOctaveBand> bands;
+    // From 100 Hz (n = -10) to 20 kHz (n = 13).
+    for (int n = -10; n <= 13; ++n) {
+        int nominal = decade[(n + 10) % 10];
+        for (int tens = 0; tens < (n + 10) / 10; ++tens) {
+            nominal *= 10;
+        }
+        if (nominal < lowestHz || nominal > highestHz) {
+            continue;
+        }
+        const double centre = 1000.0 * std::pow(2.0, double(n) / 3.0);
+        bands.push_back({nominal, bandPower(spectrum, centre / halfBand, centre * halfBand)});
+    }
+    return bands;
 }
