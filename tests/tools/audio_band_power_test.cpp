@@ -56,6 +56,16 @@ TEST(BandPower, AStereoSpectrumIsThePowerPerChannel) {
     const std::vector<float> right(left.size(), 0.0f);
     EXPECT_NEAR(bandPower(averageStereoPowerSpectrum(left, right), 45.0, 180.0), 0.0625, 0.001);
     EXPECT_NEAR(bandPower(averageStereoPowerSpectrum(left, left), 45.0, 180.0), 0.125, 0.002);
+    // Each channel's power stays at its own frequency.
+    const PowerSpectrum apart = averageStereoPowerSpectrum(left, partials(2.0, {{1000.0, 0.5f}}));
+    EXPECT_NEAR(bandPower(apart, 45.0, 180.0), 0.0625, 0.001);
+    EXPECT_NEAR(bandPower(apart, 900.0, 1100.0), 0.0625, 0.001);
+    EXPECT_NEAR(bandPower(apart, 180.0, 900.0), 0.0, 0.001);
+    // The same tone a quarter cycle apart on the two channels (441 Hz: a period of 100 samples).
+    const std::vector<float> sine = partials(2.0, {{441.0, 0.5f}});
+    const std::vector<float> cosine(sine.begin() + 25, sine.end());
+    const std::vector<float> sineCut(sine.begin(), sine.end() - 25);
+    EXPECT_NEAR(bandPower(averageStereoPowerSpectrum(sineCut, cosine), 400.0, 480.0), 0.125, 0.002);
 }
 
 TEST(BandPower, AShortSoundsWholeSpectrumHoldsAllItsEnergy) {
