@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,31 @@ Biquad kWeightingHighPass() {
     return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
+// Loudness of the loudest 400 ms window over per-sample weighted squares (of all channels summed).
+float loudestWindowLoudness(std::vector<double> squares, bool looping) {
+    const std::size_t window = std::size_t(std::lround(kMomentaryWindowSeconds * double(kAudioSampleRate)));
+    if (squares.empty()) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    if (looping) {
+        // The window runs on into the loop's start, as many times round as it needs.
+        const std::size_t period = squares.size();
+        for (std::size_t i = 0; i < window; ++i) {
+            squares.push_back(squares[i % period]);
+        }
+    } else if (squares.size() < window) {
+        squares.resize(window, 0.0);
+    }
+    double sum = std::accumulate(squares.begin(), squares.begin() + long(window), 0.0);
+    double loudest = sum;
+    const std::size_t lastStart = looping ? squares.size() - window - 1 : squares.size() - window;
+    for (std::size_t start = 1; start <= lastStart; ++start) {
+        sum += squares[start + window - 1] - squares[start - 1];
+        loudest = std::max(loudest, sum);
+    }
+    return float(-0.691 + 10.0 * std::log10(std::max(loudest / double(window), 1e-20)));
+}
+
 } // namespace
 
 std::vector<double> kWeightedSquares(const std::vector<float>& samples, bool looping) {
@@ -96,26 +122,24 @@ SignalLevels measureStereoLevels(const std::vector<float>& left, const std::vect
 }
 
 float loudestMomentaryLoudness(const std::vector<float>& samples, bool looping) {
-    const std::size_t window = std::size_t(std::lround(kMomentaryWindowSeconds * double(kAudioSampleRate)));
-    std::vector<double> squares = kWeightedSquares(samples, looping);
-    if (squares.empty()) {
-        return -std::numeric_limits<float>::infinity();
+    return loudestWindowLoudness(kWeightedSquares(samples, looping), looping);
+}
+
+float loudestStereoMomentaryLoudness(const std::vector<float>& left, const std::vector<float>& right) {
+    std::vector<double> squares = kWeightedSquares(left, false);
+    const std::vector<double> rightSquares = kWeightedSquares(right, false);
+    for (std::size_t i = 0; i < squares.size() && i < rightSquares.size(); ++i) {
+        squares[i] += rightSquares[i];
     }
-    if (looping) {
-        // The window runs on into the loop's start, as many times round as it needs.
-        const std::size_t period = squares.size();
-        for (std::size_t i = 0; i < window; ++i) {
-            squares.push_back(squares[i % period]);
-        }
-    } else if (squares.size() < window) {
-        squares.resize(window, 0.0);
+    return loudestWindowLoudness(std::move(squares), false);
+}
+
+double shareOfSamplesPastFullScale(const std::vector<float>& left, const std::vector<float>& right) {
+    std::size_t past = 0;
+    for (const std::vector<float>* channel : {&left, &right}) {
+        past += std::size_t(std::count_if(channel->begin(), channel->end(),
+                                          [](float value) { return std::fabs(value) > 1.0f; }));
     }
-    double sum = std::accumulate(squares.begin(), squares.begin() + long(window), 0.0);
-    double loudest = sum;
-    const std::size_t lastStart = looping ? squares.size() - window - 1 : squares.size() - window;
-    for (std::size_t start = 1; start <= lastStart; ++start) {
-        sum += squares[start + window - 1] - squares[start - 1];
-        loudest = std::max(loudest, sum);
-    }
-    return float(-0.691 + 10.0 * std::log10(std::max(loudest / double(window), 1e-20)));
+    const std::size_t count = left.size() + right.size();
+    return count > 0 ? double(past) / double(count) : 0.0;
 }

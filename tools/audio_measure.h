@@ -40,3 +40,9 @@ double kWeightedEnergy(const std::vector<float>& samples);
 // ITU-R BS.1770 at 44.1 kHz), mean square over the loudest 400 ms window. A sound shorter than the
 // window counts as followed by silence; a looping sound is measured as it repeats.
 float loudestMomentaryLoudness(const std::vector<float>& samples, bool looping);
+// The same for a stereo signal heard once: both channels K-weighted and their squares summed, as
+// the standard meter counts channels (a mono sound centred at constant power reads as the sound).
+float loudestStereoMomentaryLoudness(const std::vector<float>& left, const std::vector<float>& right);
+// The share of all samples of both channels that lie past full scale (magnitude over 1): where a
+// mixer's output limiter starts ducking everything.
+double shareOfSamplesPastFullScale(const std::vector<float>& left, const std::vector<float>& right);

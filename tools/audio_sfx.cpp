@@ -10,10 +10,18 @@
 
 namespace {
 
+// The peak as loud as the game's volume allows, before the headroom.
+float volumeCeilingDecibels(const CueSoundRecipe& recipe) {
+    return kEffectPeakDecibels - gainToDecibels(std::max(recipe.loudestVolume, 1.0f));
+}
+
 std::vector<CueSoundRecipe> buildRecipes() {
+    // Headroom where the mix needs it: the beam hums well under the music, the SUPERBEAM's roar
+    // about level with it, and kills and spawns, ten or twenty a second, leave the music standing
+    // without pushing the mix past full scale.
     std::vector<CueSoundRecipe> recipes = {
-        {"player_fire", true, renderPlayerFireLoop},
-        {"superbeam_fire", true, renderSuperbeamFireLoop},
+        {"player_fire", true, renderPlayerFireLoop, 1.0f, 6.0f},
+        {"superbeam_fire", true, renderSuperbeamFireLoop, 1.0f, 2.0f},
         {"enemy_borderbeamer_fire", true, renderBorderBeamerFireLoop},
         {"trinket_spawn", false, renderTrinketSpawn},
         {"trinket_missed", false, renderTrinketMissed},
@@ -22,11 +30,11 @@ std::vector<CueSoundRecipe> buildRecipes() {
         {"superbeam_no", false, renderSuperbeamNo},
         {"superbeam_begin", false, renderSuperbeamBegin},
         {"superbeam_offline", false, renderSuperbeamOffline},
-        {"superbeam_kill", false, renderSuperbeamKill},
-        {"enemy_spawn", false, renderEnemySpawn},
+        {"superbeam_kill", false, renderSuperbeamKill, 1.0f, 1.0f},
+        {"enemy_spawn", false, renderEnemySpawn, 1.0f, 5.5f},
         {"enemy_kill_med", false, renderEnemyKillSmall},
-        {"enemy_kill", false, renderEnemyKill},
-        {"enemy_kill_high", false, renderEnemyKillLarge},
+        {"enemy_kill", false, renderEnemyKill, 1.0f, 7.0f},
+        {"enemy_kill_high", false, renderEnemyKillLarge, 1.0f, 2.5f},
         {"beamer_aim", false, renderBeamerAim},
         {"beamer_fire", false, renderBeamerFire},
         {"enemy_borderbeamer_aim", false, renderBorderBeamerAim},
@@ -58,7 +66,7 @@ const std::vector<CueSoundRecipe>& cueSoundRecipes() {
 }
 
 float cuePeakDecibels(const CueSoundRecipe& recipe) {
-    return kEffectPeakDecibels - gainToDecibels(std::max(recipe.loudestVolume, 1.0f));
+    return volumeCeilingDecibels(recipe) - recipe.headroomDecibels;
 }
 
 AudioBuffer renderCueSound(const CueSoundRecipe& recipe) {
@@ -66,7 +74,10 @@ AudioBuffer renderCueSound(const CueSoundRecipe& recipe) {
     if (recipe.looped) {
         finishLoop(samples);
     } else {
-        finishOneShot(samples, cuePeakDecibels(recipe));
+        finishOneShot(samples, volumeCeilingDecibels(recipe));
+    }
+    if (recipe.headroomDecibels > 0.0f) {
+        normalizePeak(samples, decibelsToGain(cuePeakDecibels(recipe)));
     }
     return samples;
 }

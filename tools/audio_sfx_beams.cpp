@@ -75,17 +75,18 @@ void mixInto(AudioBuffer& out, const AudioBuffer& part, float gain) {
 
 AudioBuffer renderPlayerFireLoop() {
     // Bright cyan hum: two saws a hertz apart phase against each other, an octave square buzzes.
-    // It plays through most of the game, so it keeps off the music's bass: no sub, the 110 Hz
-    // fundamental thinned out and heard through its harmonics, driven dense to keep its loudness.
-    const HumVoice voices[] = {{Wave::Saw, 110.0f, 0.5f}, {Wave::Saw, 111.0f, 0.5f}, {Wave::Square, 220.0f, 0.3f}};
+    // It plays through most of the game, so it keeps off the music's bass (no sub, the 110 Hz
+    // fundamental thinned out and heard through its harmonics) and under the music's pads and lead:
+    // a light sizzle, barely driven, its file well under full scale.
+    const HumVoice voices[] = {{Wave::Saw, 110.0f, 0.5f}, {Wave::Saw, 111.0f, 0.5f}, {Wave::Square, 220.0f, 0.2f}};
     AudioBuffer loop = humLoop(voices, 3);
     filterLoop(loop, FilterShape::Low, 2400.0f, 1.2f);
     filterLoop(loop, FilterShape::High, 160.0f, 0.7f);
     filterLoop(loop, FilterShape::High, 160.0f, 0.7f);
     applyTremolo(loop, 12.0f, 0.4f);
-    mixInto(loop, sizzleLoop(3600.0f, 1.6f, 30.0f, 1000), 0.5f);
+    mixInto(loop, sizzleLoop(3600.0f, 1.6f, 30.0f, 1000), 0.25f);
     filterLoop(loop, FilterShape::Low, 6000.0f, 0.7f);
-    saturate(loop, 2.1f);
+    saturate(loop, 1.2f);
     return loop;
 }
 

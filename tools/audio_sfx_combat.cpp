@@ -30,85 +30,83 @@ AudioBuffer renderEnemySpawn() {
 }
 
 AudioBuffer renderEnemyKillSmall() {
-    // The smallest and most frequent kill plays quietest and over the player's beam: a hard knock
-    // and a dense, crunching 1-5 kHz burst, driven flat and held long enough to be heard.
-    AudioBuffer out = silence(0.36f);
-    addPunch(out, 0.0f, 190.0f, 80.0f, 0.03f, 0.7f);
-    NoiseLayer crunch = makeNoise(0.0f, 0.34f, FilterShape::Band, 4800.0f, 1500.0f, 1.6f);
-    crunch.decay = 0.18f;
-    crunch.release = 0.08f;
-    crunch.q = 0.7f;
-    crunch.seed = 1200;
-    addNoise(out, crunch);
-    ToneLayer grit = makeTone(0.0f, 0.2f, Wave::Square, 1100.0f, 380.0f, 0.3f);
-    grit.decay = 0.06f;
-    grit.cutoffHz = 5000.0f;
-    grit.cutoffEndHz = 1500.0f;
-    addTone(out, grit);
-    addCrackle(out, 0.02f, 0.2f, 5, 0.3f, 1300);
-    highPass(out, kThumpFloorHz);
-    saturate(out, 3.5f);
-    return out;
-}
-
-AudioBuffer renderEnemyKill() {
-    // A solid pop: a short kick, a crunching burst with its body at 1-5 kHz and falling debris.
-    AudioBuffer out = silence(0.55f);
-    addPunch(out, 0.0f, 160.0f, 65.0f, 0.05f, 0.9f);
-    NoiseLayer crunch = makeNoise(0.0f, 0.5f, FilterShape::Band, 5000.0f, 1200.0f, 1.5f);
-    crunch.decay = 0.1f;
-    crunch.q = 0.7f;
-    crunch.seed = 2400;
-    addNoise(out, crunch);
-    addBurst(out, 0.0f, 7000.0f, 600.0f, 0.08f, 0.5f, 2450);
-    addCrackle(out, 0.02f, 0.3f, 8, 0.4f, 2500);
+    // The smallest and most frequent kill, ten a second in a swarm: a tight knock with a dry,
+    // papery crack on top and a glint of air, all over within a tenth of a second so that a
+    // swarm stays a rattle of separate hits.
+    AudioBuffer out = silence(0.22f);
+    addPunch(out, 0.0f, 200.0f, 85.0f, 0.035f, 0.8f);
+    NoiseLayer crack = makeNoise(0.0f, 0.1f, FilterShape::Band, 1300.0f, 500.0f, 6.0f);
+    crack.decay = 0.022f;
+    crack.q = 1.0f;
+    crack.seed = 1200;
+    addNoise(out, crack);
+    addGlint(out, 0.0f, 0.35f, 1250);
     highPass(out, kThumpFloorHz);
     saturate(out, 1.5f);
     return out;
 }
 
+AudioBuffer renderEnemyKill() {
+    // A solid pop: a rounder kick, a woody crunch that falls from the middle register, a little
+    // debris.
+    AudioBuffer out = silence(0.45f);
+    addPunch(out, 0.0f, 165.0f, 62.0f, 0.05f, 1.0f);
+    NoiseLayer crunch = makeNoise(0.0f, 0.22f, FilterShape::Band, 1500.0f, 450.0f, 4.5f);
+    crunch.decay = 0.045f;
+    crunch.q = 0.8f;
+    crunch.seed = 2400;
+    addNoise(out, crunch);
+    addBurst(out, 0.0f, 4000.0f, 400.0f, 0.025f, 1.0f, 2450);
+    addGlint(out, 0.0f, 0.4f, 2470);
+    addCrackle(out, 0.03f, 0.25f, 7, 0.35f, 2500);
+    highPass(out, kThumpFloorHz);
+    saturate(out, 1.3f);
+    return out;
+}
+
 AudioBuffer renderEnemyKillLarge() {
-    // The big one: a kick that lands at 60-120 Hz, a long crunching burst, a growl and debris.
-    AudioBuffer out = silence(1.1f);
-    addPunch(out, 0.0f, 130.0f, 58.0f, 0.16f, 0.9f);
-    NoiseLayer crunch = makeNoise(0.0f, 0.9f, FilterShape::Band, 4500.0f, 900.0f, 1.7f);
-    crunch.decay = 0.25f;
+    // The big one: a kick that lands at 60-120 Hz, a growl under a long dark crunch, and debris.
+    AudioBuffer out = silence(1.0f);
+    addPunch(out, 0.0f, 130.0f, 55.0f, 0.14f, 1.0f);
+    NoiseLayer crunch = makeNoise(0.0f, 0.7f, FilterShape::Band, 1800.0f, 350.0f, 4.0f);
+    crunch.decay = 0.12f;
     crunch.q = 0.7f;
     crunch.seed = 3600;
     addNoise(out, crunch);
-    addBurst(out, 0.0f, 5000.0f, 300.0f, 0.2f, 0.6f, 3650);
-    ToneLayer growl = makeTone(0.0f, 0.9f, Wave::Saw, 150.0f, 70.0f, 0.35f);
-    growl.decay = 0.28f;
+    addBurst(out, 0.0f, 3500.0f, 250.0f, 0.12f, 1.2f, 3650);
+    ToneLayer growl = makeTone(0.0f, 0.8f, Wave::Saw, 140.0f, 60.0f, 0.4f);
+    growl.decay = 0.22f;
     growl.detuneCents = 20.0f;
-    growl.cutoffHz = 2500.0f;
-    growl.cutoffEndHz = 400.0f;
+    growl.cutoffHz = 1600.0f;
+    growl.cutoffEndHz = 300.0f;
     addTone(out, growl);
-    addCrackle(out, 0.03f, 0.7f, 18, 0.6f, 3700);
+    addGlint(out, 0.0f, 0.45f, 3680);
+    addCrackle(out, 0.04f, 0.6f, 14, 0.2f, 3700);
     highPass(out, kThumpFloorHz);
-    saturate(out, 1.4f);
+    saturate(out, 1.3f);
     return out;
 }
 
 AudioBuffer renderSuperbeamKill() {
-    // The violet beam's kill, over its own roaring loop: a bright falling zap, a dense burst, a
-    // knock and a few sparkling pings.
-    AudioBuffer out = silence(0.8f);
-    ToneLayer zap = makeTone(0.0f, 0.3f, Wave::Square, 2400.0f, 300.0f, 0.5f);
-    zap.decay = 0.1f;
-    zap.cutoffHz = 7000.0f;
-    zap.cutoffEndHz = 1800.0f;
+    // The violet beam's kill, over its own roaring loop: a falling zap, a knock and a few pings,
+    // twenty a second in a swarm, so kept short and dark under the pings.
+    AudioBuffer out = silence(0.5f);
+    addPunch(out, 0.0f, 150.0f, 62.0f, 0.05f, 0.7f);
+    ToneLayer zap = makeTone(0.0f, 0.16f, Wave::Square, 1500.0f, 220.0f, 0.8f);
+    zap.decay = 0.04f;
+    zap.cutoffHz = 3500.0f;
+    zap.cutoffEndHz = 800.0f;
     addTone(out, zap);
-    NoiseLayer crunch = makeNoise(0.0f, 0.6f, FilterShape::Band, 6000.0f, 1500.0f, 1.3f);
-    crunch.decay = 0.1f;
-    crunch.q = 0.7f;
+    NoiseLayer crunch = makeNoise(0.0f, 0.15f, FilterShape::Band, 2200.0f, 700.0f, 3.0f);
+    crunch.decay = 0.025f;
+    crunch.q = 0.8f;
     crunch.seed = 4800;
     addNoise(out, crunch);
-    addPunch(out, 0.0f, 150.0f, 62.0f, 0.06f, 0.8f);
-    addChime(out, 0.04f, noteToHz(93.0f), 0.09f, 0.3f);
-    addChime(out, 0.09f, noteToHz(100.0f), 0.08f, 0.25f);
-    addChime(out, 0.15f, noteToHz(105.0f), 0.07f, 0.2f);
+    addChime(out, 0.03f, noteToHz(93.0f), 0.05f, 0.12f);
+    addChime(out, 0.07f, noteToHz(100.0f), 0.04f, 0.09f);
+    addChime(out, 0.11f, noteToHz(105.0f), 0.035f, 0.07f);
     highPass(out, kThumpFloorHz);
-    saturate(out, 1.6f);
+    saturate(out, 1.3f);
     return out;
 }
 

@@ -89,6 +89,15 @@ void addSweep(AudioBuffer& out, float start, float length, float fromHz, float t
     addTone(out, sweep);
 }
 
+void addGlint(AudioBuffer& out, float start, float gain, std::uint32_t seed) {
+    NoiseLayer glint = makeNoise(start, 0.02f, FilterShape::High, 7000.0f, 0.0f, gain);
+    glint.attack = 0.0005f;
+    glint.decay = 0.004f;
+    glint.q = 0.6f;
+    glint.seed = seed;
+    addNoise(out, glint);
+}
+
 void addCrackle(AudioBuffer& out, float start, float length, int clicks, float gain, std::uint32_t seed) {
     for (int i = 0; i < clicks; ++i) {
         // Spread the clicks unevenly, thinning out toward the end.

@@ -28,5 +28,7 @@ void addSweep(AudioBuffer& out, float start, float length, float fromHz, float t
 // An exponential fade with time constant `decay` from `from` seconds to the end: what still rings
 // there dies away well before the last sample.
 void fadeTail(AudioBuffer& out, float from, float decay);
+// A few milliseconds of air above 6 kHz: the edge of a hit, heard without the harsh band under it.
+void addGlint(AudioBuffer& out, float start, float gain, std::uint32_t seed);
 // Scattered tiny noise clicks, the debris of an explosion.
 void addCrackle(AudioBuffer& out, float start, float length, int clicks, float gain, std::uint32_t seed);

@@ -22,16 +22,25 @@ void fourierTransform(std::vector<std::complex<double>>& values) {
             std::swap(values[i], values[j]);
         }
     }
+    // The products are written out in real and imaginary parts: the library's complex product
+    // checks every result for NaNs, which made the measures of whole tracks twice as slow.
     for (std::size_t length = 2; length <= size; length <<= 1) {
+        const std::size_t half = length / 2;
         const std::complex<double> step = std::polar(1.0, -2.0 * kSpectrumPi / double(length));
         for (std::size_t start = 0; start < size; start += length) {
-            std::complex<double> twiddle = 1.0;
-            for (std::size_t k = 0; k < length / 2; ++k) {
-                const std::complex<double> even = values[start + k];
-                const std::complex<double> odd = values[start + k + length / 2] * twiddle;
-                values[start + k] = even + odd;
-                values[start + k + length / 2] = even - odd;
-                twiddle *= step;
+            std::complex<double>* block = values.data() + start;
+            double twiddleRe = 1.0;
+            double twiddleIm = 0.0;
+            for (std::size_t k = 0; k < half; ++k) {
+                const double evenRe = block[k].real();
+                const double evenIm = block[k].imag();
+                const double oddRe = block[k + half].real() * twiddleRe - block[k + half].imag() * twiddleIm;
+                const double oddIm = block[k + half].real() * twiddleIm + block[k + half].imag() * twiddleRe;
+                block[k] = {evenRe + oddRe, evenIm + oddIm};
+                block[k + half] = {evenRe - oddRe, evenIm - oddIm};
+                const double nextRe = twiddleRe * step.real() - twiddleIm * step.imag();
+                twiddleIm = twiddleRe * step.imag() + twiddleIm * step.real();
+                twiddleRe = nextRe;
             }
         }
     }

@@ -1,9 +1,14 @@
-// Tests of the loudness measure the cue balance is judged by: K-weighted, loudest 400 ms window.
+// Tests of the loudness measures the cue balance is judged by (K-weighted, loudest 400 ms window)
+// and of the swarm scene built on them: cues centred over stereo music, the rise and the samples
+// past full scale.
 #include "tools/audio_measure.h"
 #include "tools/audio_synth.h"
 
+#include "audio_test_support.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,6 +56,74 @@ TEST(LoudestMomentaryLoudness, ReadsTonesAsTheStandardMeterDoes) {
     for (const Case& c : cases) {
         EXPECT_NEAR(loudestMomentaryLoudness(c.samples, c.looping), c.lufs, 0.3f) << c.what;
     }
+}
+
+TEST(LoudestMomentaryLoudness, AStereoSignalCountsBothChannelsAndSoDoItsSamplesPastFullScale) {
+    const std::vector<float> tone = toneBurst(1.0f, 1000.0f, 0.1f, 0.0f, 1.0f);
+    const std::vector<float> silent(tone.size(), 0.0f);
+    EXPECT_NEAR(loudestStereoMomentaryLoudness(tone, silent), -23.0f, 0.3f);
+    // The same tone on both channels is twice the power.
+    EXPECT_NEAR(loudestStereoMomentaryLoudness(tone, tone), -20.0f, 0.3f);
+    // A mono sound centred at constant power reads as the sound itself.
+    StereoBuffer centred{silent, silent};
+    addCentredLoop(centred, tone, 1.0f);
+    EXPECT_NEAR(loudestStereoMomentaryLoudness(centred.left, centred.right), -23.0f, 0.3f);
+    // Samples past full scale on one channel are a share of both channels' samples.
+    std::vector<float> loud = silent;
+    std::fill(loud.begin(), loud.begin() + long(loud.size() / 4), 1.5f);
+    EXPECT_NEAR(shareOfSamplesPastFullScale(loud, silent), 0.125, 1e-6);
+    EXPECT_NEAR(shareOfSamplesPastFullScale(silent, loud), 0.125, 1e-6);
+    EXPECT_EQ(shareOfSamplesPastFullScale(tone, tone), 0.0);
+}
+
+TEST(SwarmScene, LoopsRunUnderTheWholeMixAndEveryPlayLandsInsideIt) {
+    // A loop of whole cycles, centred: a second turn carries on where the first ended.
+    const std::vector<float> cycle = toneBurst(0.25f, 1000.0f, 0.2f, 0.0f, 0.25f);
+    StereoBuffer mix{std::vector<float>(std::size_t(secondsToSamples(1.0)), 0.0f),
+                     std::vector<float>(std::size_t(secondsToSamples(1.0)), 0.0f)};
+    addCentredLoop(mix, cycle, 0.5f);
+    const std::vector<float> steady = toneBurst(1.0f, 1000.0f, 0.2f * 0.5f * 0.70710678f, 0.0f, 1.0f);
+    for (std::size_t i = 0; i < steady.size(); i += 997) {
+        EXPECT_NEAR(mix.left[i], steady[i], 1e-4f) << i;
+        EXPECT_NEAR(mix.right[i], steady[i], 1e-4f) << i;
+    }
+    // Forty single-sample clicks at 10 a second over 4 s: each lands once, none past the end.
+    StereoBuffer clicks{std::vector<float>(std::size_t(secondsToSamples(4.0)), 0.0f),
+                        std::vector<float>(std::size_t(secondsToSamples(4.0)), 0.0f)};
+    addCentredAtRandomTimes(clicks, {1.0f}, 1.0f, 10.0, 7);
+    double sum = 0.0;
+    double firstHalf = 0.0;
+    for (std::size_t i = 0; i < clicks.left.size(); ++i) {
+        sum += clicks.left[i];
+        firstHalf += i < clicks.left.size() / 2 ? clicks.left[i] : 0.0f;
+    }
+    EXPECT_NEAR(sum, 40 * 0.70710678, 1e-3);
+    // Spread over the whole scene, not bunched at one end.
+    EXPECT_GT(firstHalf, 10 * 0.70710678);
+    EXPECT_LT(firstHalf, 30 * 0.70710678);
+}
+
+TEST(SwarmScene, RiseIsTheLoudestWindowOverTheBedsAndPastFullScaleCountsBothChannels) {
+    const std::vector<float> tone = toneBurst(2.0f, 1000.0f, 0.25f, 0.0f, 2.0f);
+    const StereoBuffer bed{tone, tone};
+    // The same tone again, centred in phase at 0.707: each channel's amplitude doubles.
+    StereoBuffer scene = bed;
+    addCentredLoop(scene, tone, 1.0f / 0.70710678f);
+    SwarmRise rise = measureSwarmRise(bed, scene);
+    EXPECT_NEAR(rise.riseDb, 6.02f, 0.05f);
+    EXPECT_EQ(rise.pastFullScale, 0.0);
+    // A 0.75 s burst only in the second second: the loudest window counts it whole.
+    const std::vector<float> burst = toneBurst(2.0f, 1000.0f, 0.5f, 1.0f, 1.75f);
+    scene = bed;
+    addCentredLoop(scene, burst, 1.0f / 0.70710678f);
+    rise = measureSwarmRise(bed, scene);
+    EXPECT_NEAR(rise.riseDb, 20.0f * std::log10(3.0f), 0.05f);
+    // A crest of 0.75 is nowhere past full scale; one of 1.2 is, over 37% of each cycle.
+    EXPECT_EQ(rise.pastFullScale, 0.0);
+    scene = bed;
+    addCentredLoop(scene, toneBurst(2.0f, 1000.0f, 0.95f, 1.0f, 1.75f), 1.0f / 0.70710678f);
+    const double crestShare = 2.0 * std::acos(1.0 / 1.2) / 3.14159265358979 * 0.75 / 2.0;
+    EXPECT_NEAR(measureSwarmRise(bed, scene).pastFullScale, crestShare, 0.01);
 }
 
 } // namespace

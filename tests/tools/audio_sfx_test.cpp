@@ -1,6 +1,7 @@
 // Tests of the sound-cue files: the exact names the cue table asks for, a header the game's
-// reader accepts, clean levels, clickless edges, tails that die away, seamless loops and rising
-// pickup chimes.
+// reader accepts, clean levels, clickless edges, tails that die away, seamless loops, rising
+// pickup chimes and kills with a body that stay short.
+#include "tools/audio_band_power.h"
 #include "tools/audio_sfx.h"
 #include "tools/audio_wav_writer.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +96,26 @@ float fundamentalHz(const std::vector<float>& samples) {
         }
     }
     return 0.0f;
+}
+
+const CueFile& cueFile(const std::string& name) {
+    const auto file =
+        std::find_if(cueFiles().begin(), cueFiles().end(), [&](const CueFile& f) { return f.name == name; });
+    EXPECT_NE(file, cueFiles().end()) << name;
+    return file != cueFiles().end() ? *file : cueFiles().front();
+}
+
+// Seconds from the start until the sound has given `share` of its energy.
+double secondsToEnergyShare(const std::vector<float>& samples, double share) {
+    const double total = std::inner_product(samples.begin(), samples.end(), samples.begin(), 0.0);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        sum += double(samples[i]) * samples[i];
+        if (sum >= share * total) {
+            return double(i + 1) / 44100.0;
+        }
+    }
+    return double(samples.size()) / 44100.0;
 }
 
 TEST(CueSounds, NamesAreExactlyTheFilesTheCueTableAsksFor) {
@@ -197,13 +219,23 @@ TEST(CueSounds, LoopsRunFromTheirLastSampleIntoTheirFirstWithoutAStep) {
 TEST(CueSounds, PickupChimesRiseFromFourToThirteen) {
     float previous = 0.0f;
     for (int value = 4; value <= 13; ++value) {
-        const auto file = std::find_if(cueFiles().begin(), cueFiles().end(),
-                                       [value](const CueFile& f) { return f.name == std::to_string(value); });
-        ASSERT_NE(file, cueFiles().end());
-        const float hz = fundamentalHz(file->samples);
+        const float hz = fundamentalHz(cueFile(std::to_string(value)).samples);
         EXPECT_GT(hz, previous * 1.03f) << "\"" << value << "\"";
         previous = hz;
     }
+}
+
+TEST(CueSounds, KillsThumpUnder300HzWithLittleOfTheHarshBandAndTheCommonestIsOverQuickly) {
+    // Ten or twenty a second in a fight: a body a small speaker still carries, little of the ear's
+    // harshest band, and the small kill gone before the next one lands.
+    for (const char* name : {"enemy_kill_med", "enemy_kill", "enemy_kill_high", "superbeam_kill"}) {
+        SCOPED_TRACE(name);
+        const PowerSpectrum spectrum = wholeSoundPowerSpectrum(cueFile(name).samples);
+        const double total = std::accumulate(spectrum.power.begin(), spectrum.power.end(), 0.0);
+        EXPECT_LE(bandPower(spectrum, 2000.0, 6000.0) / total, 0.30);
+        EXPECT_GE(powerShareBelow(spectrum, 300.0), 0.10);
+    }
+    EXPECT_LE(secondsToEnergyShare(cueFile("enemy_kill_med").samples, 0.9), 0.150);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
-// Readers the audio tests check generated files with: WAV through the game's own parser, Ogg
-// Vorbis through vorbisfile.
+// Readers the audio tests check generated files with (WAV through the game's own parser, Ogg
+// Vorbis through vorbisfile), and a fight's mix as the game plays it: music, a beam loop and kills.
 #pragma once
 
+#include "tools/audio_ogg_writer.h"
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct DecodedWav {
@@ -28,3 +31,30 @@ struct DecodedOgg {
 };
 
 DecodedOgg decodeOgg(const std::vector<std::uint8_t>& bytes);
+
+// A swarm scene: a stretch of a gameplay track with the firing loop under it and a swarm of kills
+// landing at uniformly random times. Cues have no position: a mono cue plays centred at constant
+// power, its volume times 0.707 on each channel.
+constexpr double kSwarmSceneStartSeconds = 30.0;
+constexpr double kSwarmSceneSeconds = 8.0;
+
+// The scene's stretch of the track at the music gain, or nothing if the track is shorter.
+StereoBuffer swarmSceneMusic(const DecodedOgg& track, float gain);
+// The mono loop at `volume`, looped from the start of the mix to its end.
+void addCentredLoop(StereoBuffer& mix, const std::vector<float>& loop, float volume);
+// round(perSecond x length) plays of the mono sound at `volume`, each at a uniformly random time
+// drawn with the game's generator from `seed`; what runs past the end of the mix is cut.
+void addCentredAtRandomTimes(StereoBuffer& mix, const std::vector<float>& sound, float volume, double perSecond,
+                             unsigned int seed);
+
+struct SwarmRise {
+    float riseDb = 0.0f;        // loudest 400 ms of the scene over the loudest 400 ms of its bed
+    double pastFullScale = 0.0; // share of the scene's samples past full scale
+};
+
+// How far the scene rises over what it was built on (music and loop alone).
+SwarmRise measureSwarmRise(const StereoBuffer& bed, const StereoBuffer& scene);
+
+// Writes a spectrogram of both channels' mean (time left to right, 20 Hz to 20 kHz on a log scale
+// upward, -10 to -80 dB from white to black, a full-scale sine at 0 dB) to a PNG, for looking at a mix.
+bool writeSpectrogramPng(const std::string& path, const StereoBuffer& mix);

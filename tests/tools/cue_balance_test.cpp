@@ -1,6 +1,7 @@
 // The mix as the game plays it: each generated cue file's loudness plus its volume in the game's
 // own cue table, kills heard over the beam that fires with them, warnings over beam and music,
-// ambience and refusals kept down, the beam's hum off the music's bass and no cue over full scale.
+// ambience and refusals kept down, the beam's hum off the music's bass and under the music, swarms
+// of kills that leave the music standing, and no cue over full scale.
 #include "tools/audio_band_power.h"
 #include "tools/audio_measure.h"
 #include "tools/audio_music.h"
@@ -94,10 +95,15 @@ std::map<std::string, float> everyCueAsPlayed() {
     return loudness;
 }
 
+// The third octaves a player listens to the music in, over the beam.
+constexpr int kListeningLowestHz = 200;
+constexpr int kListeningHighestHz = 6300;
+
 struct GameplayTrack {
     std::string name;
     float loudness;         // integrated, as played
     double bassPower;       // mean square at 45-180 Hz per channel, as played
+    std::vector<ThirdOctaveBand> bands; // from 200 Hz to 6.3 kHz, per channel, as played
 };
 
 const std::vector<GameplayTrack>& gameplayTracks() {
@@ -108,8 +114,12 @@ const std::vector<GameplayTrack>& gameplayTracks() {
             const DecodedOgg music = decodeOgg(generatedFileBytes(std::string(name) + ".ogg"));
             EXPECT_TRUE(music.ok) << name;
             const PowerSpectrum spectrum = averageStereoPowerSpectrum(music.left, music.right);
+            std::vector<ThirdOctaveBand> bands = thirdOctaveBands(spectrum, kListeningLowestHz, kListeningHighestHz);
+            for (ThirdOctaveBand& band : bands) {
+                band.power *= double(gain) * double(gain);
+            }
             measured.push_back({name, musicLoudness({music.left, music.right}) + 20.0f * std::log10(gain),
-                                bandPower(spectrum, 45.0, 180.0) * double(gain) * double(gain)});
+                                bandPower(spectrum, 45.0, 180.0) * double(gain) * double(gain), std::move(bands)});
         }
         return measured;
     }();
@@ -126,12 +136,14 @@ TEST(CueBalance, KillsCarryOverTheirBeamAndSpawnsAndRefusalsStayUnderWhatTheySer
     };
     const Relation relations[] = {
         {"enemy_kill_low", "player_fire", -6.0f, kNone},
-        {"enemy_kill_normal", "player_fire", -6.0f, kNone},
-        {"enemy_kill_high", "player_fire", -6.0f, kNone},
+        // A single kill of weight is heard over the beam that made it.
+        {"enemy_kill_normal", "player_fire", 0.0f, kNone},
+        {"enemy_kill_high", "player_fire", 0.0f, kNone},
         {"superbeam_kill", "superbeam_fire", -6.0f, kNone},
-        // The most frequent kill stays the quietest of the three.
+        // The most frequent kill stays the quietest of the three, the tiers rising in weight.
         {"enemy_kill_low", "enemy_kill_normal", -kNone, 0.0f},
         {"enemy_kill_low", "enemy_kill_high", -kNone, 0.0f},
+        {"enemy_kill_normal", "enemy_kill_high", -kNone, 0.0f},
         {"enemy_spawn", "enemy_kill_normal", -kNone, -3.0f},
         {"superbeam_cant_use", "superbeam_begin", -kNone, -6.0f},
     };
@@ -151,7 +163,10 @@ TEST(CueBalance, WarningsAndTheCommonestKillAreHeardOverTheBeamAndTheMusic) {
     const Floor floors[] = {
         {"enemy_borderbeamer_charge", -16.0f, true},
         {"combo_up", -16.0f, true},
-        {"enemy_kill_low", -18.5f, false},
+        // Ten a second, its swarm stands some 9 dB over one kill's loudest 400 ms: to rise no more
+        // than 4 dB over the quietest music (about -15.5 LUFS at its loudest) it can be no louder
+        // than about -23 LUFS.
+        {"enemy_kill_low", -26.5f, false},
     };
     // What plays under them: the beam and the loudest gameplay track at the default music setting.
     float loudestMusic = -std::numeric_limits<float>::infinity();
@@ -176,13 +191,34 @@ TEST(CueBalance, TheBeamHumKeepsItsLoudnessOffTheMusicsBass) {
     const std::vector<float> samples = readGeneratedCueFile(beam.file);
     const PowerSpectrum spectrum = averagePowerSpectrum(samples, true);
     EXPECT_LE(powerShareBelow(spectrum, 150.0), 0.4);
-    // The mix was balanced around the beam at about -17 LUFS.
-    const float loudness = asPlayedLoudness(beam);
-    EXPECT_GE(loudness, -18.0f);
-    EXPECT_LE(loudness, -16.0f);
     const float beamBass = powerDecibels(bandPower(spectrum, 45.0, 180.0) * double(beam.volume) * beam.volume);
     for (const GameplayTrack& track : gameplayTracks()) {
         EXPECT_LE(beamBass, powerDecibels(track.bassPower) - 3.0f) << "45-180 Hz against " << track.name;
+    }
+}
+
+TEST(CueBalance, TheBeamSitsWellUnderEveryGameplayTrackAndUnderItInEveryBandAPlayerListensIn) {
+    const PlayedFile beam = onlyFileOf("player_fire");
+    const std::vector<float> loop = readGeneratedCueFile(beam.file);
+    // Integrated like the music: a few turns of the loop, centred.
+    StereoBuffer played{std::vector<float>(loop.size() * 4, 0.0f), std::vector<float>(loop.size() * 4, 0.0f)};
+    addCentredLoop(played, loop, beam.volume);
+    const float loudness = musicLoudness(played);
+    // Its band power per channel, as played: a centred cue puts half its power on each.
+    std::vector<ThirdOctaveBand> bands =
+        thirdOctaveBands(averagePowerSpectrum(loop, true), kListeningLowestHz, kListeningHighestHz);
+    for (ThirdOctaveBand& band : bands) {
+        band.power *= 0.5 * double(beam.volume) * beam.volume;
+    }
+    for (const GameplayTrack& track : gameplayTracks()) {
+        // Feedback under the music, not a second soundtrack, yet still heard.
+        EXPECT_GE(track.loudness - loudness, 6.0f) << track.name;
+        EXPECT_LE(track.loudness - loudness, 16.0f) << track.name;
+        ASSERT_EQ(bands.size(), track.bands.size());
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            EXPECT_LE(powerDecibels(bands[i].power), powerDecibels(track.bands[i].power))
+                << bands[i].nominalHz << " Hz against " << track.name;
+        }
     }
 }
 
@@ -205,6 +241,63 @@ TEST(CueBalance, NoCuePeaksOverMinusOneDbAsPlayedAndTheLoudOnesKeepTheirRank) {
     EXPECT_EQ(louderCues("player_gameover_explode"), 0);
     EXPECT_EQ(louderCues("superbeam_ready"), 1);
     EXPECT_EQ(louderCues("wave_complete"), 4);
+}
+
+// The stretch of every gameplay track a swarm scene plays over, at the default music setting.
+struct TrackStretch {
+    std::string name;
+    StereoBuffer music;
+};
+
+const std::vector<TrackStretch>& gameplayStretches() {
+    static const std::vector<TrackStretch> stretches = [] {
+        std::vector<TrackStretch> cut;
+        for (const char* name : kGameplayTracks) {
+            const DecodedOgg music = decodeOgg(generatedFileBytes(std::string(name) + ".ogg"));
+            EXPECT_TRUE(music.ok) << name;
+            cut.push_back({name, swarmSceneMusic(music, defaultMusicGain())});
+            EXPECT_FALSE(cut.back().music.left.empty()) << name << " is shorter than a swarm scene";
+        }
+        return cut;
+    }();
+    return stretches;
+}
+
+TEST(CueBalance, SwarmsOfKillsLeaveEveryGameplayTrackStanding) {
+    struct Swarm {
+        const char* kill;
+        const char* beam; // the loop firing under them
+        double perSecond;
+        float highestRiseDb;
+    };
+    const Swarm swarms[] = {
+        {"enemy_kill_low", "player_fire", 10.0, 4.0f},
+        {"enemy_kill_normal", "player_fire", 10.0, 6.0f},
+        {"superbeam_kill", "superbeam_fire", 20.0, 8.0f},
+    };
+    // Past full scale the mixer's output limiter ducks everything, and the music pumps.
+    constexpr double kMostPastFullScale = 0.001;
+    constexpr unsigned int kSeed = 2024;
+    for (const Swarm& swarm : swarms) {
+        const PlayedFile kill = onlyFileOf(swarm.kill);
+        const PlayedFile beam = onlyFileOf(swarm.beam);
+        const std::vector<float> killSamples = readGeneratedCueFile(kill.file);
+        const std::vector<float> beamSamples = readGeneratedCueFile(beam.file);
+        for (const TrackStretch& stretch : gameplayStretches()) {
+            StereoBuffer bed = stretch.music;
+            addCentredLoop(bed, beamSamples, beam.volume);
+            StereoBuffer scene = bed;
+            addCentredAtRandomTimes(scene, killSamples, kill.volume, swarm.perSecond, kSeed);
+            const SwarmRise rise = measureSwarmRise(bed, scene);
+            EXPECT_LE(rise.riseDb, swarm.highestRiseDb) << swarm.kill << " over " << stretch.name;
+            EXPECT_LE(rise.pastFullScale, kMostPastFullScale) << swarm.kill << " over " << stretch.name;
+            if (stretch.name == "track_02") {
+                // To look at: the kills read as separate strokes with the music standing between them.
+                const std::string shot = std::string(GLOAMRUSH_SCREENSHOT_DIR) + "/swarm_" + swarm.kill + ".png";
+                EXPECT_TRUE(writeSpectrogramPng(shot, scene)) << shot;
+            }
+        }
+    }
 }
 
 } // namespace
