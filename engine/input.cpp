@@ -5,20 +5,26 @@
 
 #include <GLFW/glfw3.h>
 
+#include <deque>
 #include <map>
 
 TavrikApp* gInputApp = nullptr;
 
 namespace {
 
-// The last action the windowing library reported and the step counter when it arrived.
+// An action the windowing library reported and the step that sees it: the step counter when it
+// arrived, or a later step when an earlier action of the same poll still waits to be seen.
 struct StampedAction {
     int action = GLFW_RELEASE;
     int stamp = 0;
 };
 
-std::map<int, StampedAction> gKeyMap;
-std::map<int, StampedAction> gMouseButtonMap;
+// The actions of one key or button, oldest first: the one the current step reads and those that
+// later steps will read, one step each.
+using ActionQueue = std::deque<StampedAction>;
+
+std::map<int, ActionQueue> gKeyMap;
+std::map<int, ActionQueue> gMouseButtonMap;
 
 // The captured cursor where it was when the pointer entered the window, to be put back at the
 // jump the windowing library makes to the pointer's place.
@@ -29,13 +35,39 @@ struct EnterJump {
 };
 EnterJump gEnterJump;
 
-ButtonState stampedState(const std::map<int, StampedAction>& actions, int code) {
+// A press and its release in one poll would otherwise leave only the release, and a tap would
+// never read as pressed: each action gets a step of its own, the first the current one.
+void stampAction(ActionQueue& actions, int action) {
+    while (actions.size() >= 2 && actions[1].stamp <= gUpdateCounter) {
+        actions.pop_front();
+    }
+    if (actions.empty() || actions.back().stamp < gUpdateCounter) {
+        actions.push_back({action, gUpdateCounter});
+    } else if (actions.back().action != action) {
+        actions.push_back({action, actions.back().stamp + 1});
+    }
+}
+
+// The latest action the current step has reached; null when every one waits for a later step.
+const StampedAction* currentAction(const ActionQueue& actions) {
+    const StampedAction* current = nullptr;
+    for (const StampedAction& stamped : actions) {
+        if (stamped.stamp > gUpdateCounter) {
+            break;
+        }
+        current = &stamped;
+    }
+    return current;
+}
+
+ButtonState stampedState(const std::map<int, ActionQueue>& actions, int code) {
     const auto found = actions.find(code);
-    if (found == actions.end()) {
+    const StampedAction* current = found == actions.end() ? nullptr : currentAction(found->second);
+    if (current == nullptr) {
         return ButtonUp;
     }
-    const bool thisStep = found->second.stamp == gUpdateCounter;
-    switch (found->second.action) {
+    const bool thisStep = current->stamp == gUpdateCounter;
+    switch (current->action) {
     case GLFW_PRESS:
         return thisStep ? ButtonPressed : ButtonHeld;
     case GLFW_RELEASE:
@@ -52,7 +84,7 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) {
         return;
     }
-    gKeyMap[key] = {action, gUpdateCounter};
+    stampAction(gKeyMap[key], action);
 }
 
 void onMouseButton(GLFWwindow*, int button, int action, int) {
@@ -61,7 +93,7 @@ void onMouseButton(GLFWwindow*, int button, int action, int) {
     if (action == GLFW_RELEASE && gMouseButtonMap.count(button) == 0) {
         return;
     }
-    gMouseButtonMap[button] = {action, gUpdateCounter};
+    stampAction(gMouseButtonMap[button], action);
 }
 
 void onCursorEnter(GLFWwindow* window, int entered) {

@@ -30,6 +30,10 @@ void onCursorPos(GLFWwindow* window, double x, double y);
 // captured cursor was) has nothing to undo, so the player's next move is kept.
 void finishEventPoll();
 
+// Every action reported in one event poll is seen, each by a step of its own in the order it came:
+// a press and its release in one poll read ButtonPressed in the next step and ButtonReleased in the
+// one after, so a quick tap is never lost.
+
 // Edge state of a key (GLFW key code); never-seen keys read ButtonUp.
 ButtonState keyState(int key);
 // Edge state of a mouse button (GLFW button number); never-seen buttons read ButtonUp.

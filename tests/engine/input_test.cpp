@@ -69,13 +69,64 @@ protected:
 
 using States = std::vector<ButtonState>;
 
-TEST_F(InputStepsTest, PressAndReleaseInOnePollReadsReleasedOnceAndNeverPressed) {
-    key(GLFW_PRESS);
-    key(GLFW_RELEASE);
-    pass();
-    pass();
-    pass();
-    EXPECT_EQ(app.keys, (States{ButtonReleased, ButtonUp, ButtonUp}));
+// Every action of a poll is seen, each by a step of its own in the order it came: a press whose
+// release arrives in the same poll reads pressed, its release in the next step.
+TEST_F(InputStepsTest, EveryActionOfAPollIsSeenByAStepOfItsOwn) {
+    constexpr int P = GLFW_PRESS;
+    constexpr int R = GLFW_RELEASE;
+    constexpr int Repeat = GLFW_REPEAT;
+    enum Device { Key, Mouse };
+    // The actions delivered in one event poll, then one pass of the loop running that many steps.
+    struct Poll {
+        std::vector<int> actions;
+        int steps;
+    };
+    struct Case {
+        const char* name;
+        Device device;
+        std::vector<Poll> polls;
+        States expected;
+    };
+    const ButtonState Up = ButtonUp;
+    const ButtonState Pressed = ButtonPressed;
+    const ButtonState Held = ButtonHeld;
+    const ButtonState Released = ButtonReleased;
+    const Case cases[] = {
+        {"tap in one poll", Key, {{{P, R}, 1}, {{}, 1}, {{}, 1}}, {Pressed, Released, Up}},
+        {"tap in one poll, a pass of three steps", Key, {{{P, R}, 3}, {{}, 1}}, {Pressed, Released, Up, Up}},
+        {"two taps in one poll", Key, {{{P, R, P, R}, 1}, {{}, 3}, {{}, 1}}, {Pressed, Released, Pressed, Released, Up}},
+        {"two taps in one poll, a pass of five steps", Key, {{{P, R, P, R}, 5}}, {Pressed, Released, Pressed, Released, Up}},
+        {"tap, then a press in one poll", Key, {{{P, R, P}, 1}, {{}, 3}}, {Pressed, Released, Pressed, Held}},
+        {"a tap's release waits, a tap in the next poll follows it", Key, {{{P, R}, 1}, {{P, R}, 1}, {{}, 3}},
+         {Pressed, Released, Pressed, Released, Up}},
+        {"taps in two polls with no step between", Key, {{{P, R}, 0}, {{P, R}, 1}, {{}, 3}},
+         {Pressed, Released, Pressed, Released}},
+        {"held key let go and pressed again in one poll", Key, {{{P}, 2}, {{R, P}, 1}, {{}, 2}},
+         {Pressed, Held, Released, Pressed, Held}},
+        {"press and release in polls of their own", Key, {{{P}, 1}, {{R}, 1}, {{}, 1}}, {Pressed, Released, Up}},
+        {"a second press in one poll adds nothing", Key, {{{P, P}, 1}, {{}, 1}}, {Pressed, Held}},
+        {"auto-repeat changes nothing", Key, {{{P, Repeat}, 1}, {{Repeat, Repeat}, 1}, {{R, Repeat}, 1}, {{}, 1}},
+         {Pressed, Held, Released, Up}},
+        {"auto-repeat of an unseen key", Key, {{{Repeat}, 1}}, {Up}},
+        {"click in one poll", Mouse, {{{P, R}, 1}, {{}, 2}}, {Pressed, Released, Up}},
+        {"two clicks in one poll", Mouse, {{{P, R, P, R}, 4}}, {Pressed, Released, Pressed, Released}},
+        {"release of a press never seen", Mouse, {{{R}, 1}, {{P, R}, 1}, {{}, 1}}, {Up, Pressed, Released}},
+        {"a repeat-valued action reads as up", Mouse, {{{P, Repeat}, 1}, {{}, 1}}, {Pressed, Up}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detachInput();
+        app.keys.clear();
+        app.buttons.clear();
+        for (const Poll& poll : c.polls) {
+            for (int action : poll.actions) {
+                c.device == Key ? key(action) : mouse(action);
+            }
+            // A pass of whole steps; none at all when the pass took no time.
+            app.runSteps(poll.steps == 0 ? 0.0 : kMaxStep * (double(poll.steps) - 0.5));
+        }
+        EXPECT_EQ(c.device == Key ? app.keys : app.buttons, c.expected);
+    }
 }
 
 TEST_F(InputStepsTest, HeldKeyReadsPressedOnceThenHeldAndRepeatsChangeNothing) {
@@ -132,7 +183,8 @@ TEST_F(InputStepsTest, ReleaseOfAPressTheWindowNeverSawIsNoClick) {
     mouse(GLFW_PRESS);
     mouse(GLFW_RELEASE);
     pass();
-    EXPECT_EQ(app.buttons, (States{ButtonPressed, ButtonUp, ButtonReleased}));
+    pass();
+    EXPECT_EQ(app.buttons, (States{ButtonPressed, ButtonUp, ButtonPressed, ButtonReleased}));
 }
 
 TEST_F(InputStepsTest, MouseButtonsRecordEveryAction) {
@@ -146,14 +198,14 @@ TEST_F(InputStepsTest, MouseButtonsRecordEveryAction) {
         pass();
         mouse(GLFW_PRESS);
         mouse(GLFW_RELEASE);
-        pass();
+        pass(2);
         mouse(GLFW_PRESS);
         pass();
         // Unlike keys, a repeat-valued action is recorded and reads as up.
         mouse(GLFW_REPEAT);
         pass();
-        EXPECT_EQ(app.buttons, (States{ButtonPressed, ButtonHeld, ButtonReleased, ButtonReleased, ButtonPressed,
-                                       ButtonUp}));
+        EXPECT_EQ(app.buttons, (States{ButtonPressed, ButtonHeld, ButtonReleased, ButtonPressed, ButtonReleased,
+                                       ButtonPressed, ButtonUp}));
     }
     EXPECT_EQ(mouseButtonState(GLFW_MOUSE_BUTTON_MIDDLE), ButtonUp);
 }
@@ -225,17 +277,23 @@ TEST_F(RealWindowInputTest, HeldKeyArrivesThroughEventPolling) {
     EXPECT_EQ(app.keys, (States{ButtonPressed, ButtonHeld, ButtonReleased, ButtonUp}));
 }
 
-TEST_F(RealWindowInputTest, TappedKeyArrivesThroughEventPolling) {
-    app.watchedKey = GLFW_KEY_ENTER;
-    ASSERT_TRUE(xdotool("key", "Return"));
-    ASSERT_TRUE(waitForEvents([&] { return keyState(GLFW_KEY_ENTER) == ButtonReleased; }));
-    pass();
-    EXPECT_EQ(app.keys, (States{ButtonReleased}));
+// xdotool's key sends each press and its release at once: they come in one event poll, or in
+// several with no step between, and every one of them is seen.
+TEST_F(RealWindowInputTest, QuickTapsArriveThroughEventPollingAndEachReadsPressedThenReleased) {
+    app.watchedKey = GLFW_KEY_DOWN;
+    ASSERT_TRUE(xdotool("key --delay 0", "Down Down Down x"));
+    // The X server delivers a window's events in order: once the last key is in, so are the taps.
+    ASSERT_TRUE(waitForEvents([] { return keyState(GLFW_KEY_X) != ButtonUp; }, std::chrono::seconds(10)));
+    for (int step = 0; step < 7; ++step) {
+        pass();
+    }
+    EXPECT_EQ(app.keys, (States{ButtonPressed, ButtonReleased, ButtonPressed, ButtonReleased, ButtonPressed,
+                                ButtonReleased, ButtonUp}));
 }
 
 TEST_F(RealWindowInputTest, DetachedWindowDeliversNothing) {
     ASSERT_TRUE(xdotool("key", "b"));
-    ASSERT_TRUE(waitForEvents([] { return keyState(GLFW_KEY_B) == ButtonReleased; }));
+    ASSERT_TRUE(waitForEvents([] { return keyState(GLFW_KEY_B) != ButtonUp; }, std::chrono::seconds(10)));
 
     detachInput();
     EXPECT_EQ(gInputApp, nullptr);

@@ -219,8 +219,8 @@ TEST_F(ControlsTest, MenuButtonsActWhenReleased) {
     struct Case {
         const char* name;
         std::vector<int> heldKeys;     // held since an earlier step
-        std::vector<int> tappedKeys;   // pressed and released in this step
-        std::vector<int> pressedKeys;  // only pressed in this step
+        std::vector<int> tappedKeys;   // pressed and released in one poll: released in the next step
+        std::vector<int> pressedKeys;  // only pressed
         int tappedButton;              // -1 for none
         Field expected;
     };
@@ -253,6 +253,10 @@ TEST_F(ControlsTest, MenuButtonsActWhenReleased) {
             pressMouse(c.tappedButton);
             releaseMouse(c.tappedButton);
         }
+        const MenuInput pressStep = menuStep();
+        EXPECT_FALSE(pressStep.select || pressStep.back || pressStep.tab || pressStep.leftClick ||
+                     pressStep.rightClick)
+            << c.name << ": acted on the press";
         const MenuInput input = menuStep();
         EXPECT_EQ(input.select, c.expected == Select) << c.name;
         EXPECT_EQ(input.back, c.expected == Back) << c.name;
@@ -710,6 +714,7 @@ TEST_F(CursorTest, MouseAimPointsFromTheShipToTheCursorInTheArena) {
         return Vec2{z * (arena.x - p.x) + w / 2.0f, z * (arena.y - p.y) + (h - kHudBarHeight) / 2.0f + kHudBarHeight * z};
     };
     pressMouse(kMouseLeft);
+    endStep();
     const Vec2 offsets[] = {{200.0f, -150.0f}, {-120.0f, 0.0f}, {0.0f, 160.0f}, {-90.0f, -90.0f}};
     for (Vec2 offset : offsets) {
         const Vec2 screen = screenPoint(game.player.position + offset);
