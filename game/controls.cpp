@@ -307,7 +307,6 @@ void ignoreHeldMenuInputsUntilReleased() {
     }
     moveDirections(readControls(nullptr), held.moves);
     gHeldOverInputs = held;
-    gMenuRepeatTimer = 0.0f;
 }
 
 Vec2 clampedCursorPosition() { return clampToVirtualScreen(rawCursorPosition()); }

@@ -304,7 +304,6 @@ TEST_F(ControlsTest, KeysAndButtonsDownWhenAMenuAppearsActOnlyOncePressedAgain) 
                 letGo();
             }
             ignoreHeldMenuInputsUntilReleased();
-            EXPECT_EQ(gMenuRepeatTimer, 0.0f);
             int acted = 0;
             for (int step = 0; step < 30; ++step) {
                 acted += (menuStep().*c.acts) ? 1 : 0;
@@ -324,6 +323,44 @@ TEST_F(ControlsTest, KeysAndButtonsDownWhenAMenuAppearsActOnlyOncePressedAgain) 
             letGo();
             acted += (menuStep().*c.acts) ? 1 : 0;
             EXPECT_GE(acted, 1) << "pressed again";
+        }
+    }
+}
+
+// A menu has just appeared, long after the last menu direction: a tap of any direction key moves it
+// once, at once, the move keys too, which have no fresh press of their own.
+TEST_F(ControlsTest, ATapRightAfterAMenuAppearsMovesItOnce) {
+    struct Case {
+        const char* name;
+        int key;
+        bool MenuInput::*moves;
+    };
+    const Case cases[] = {
+        {"W", kKeyW, &MenuInput::up},       {"A", kKeyA, &MenuInput::left},   {"S", kKeyS, &MenuInput::down},
+        {"D", kKeyD, &MenuInput::right},    {"Up", kKeyUp, &MenuInput::up},   {"Down", kKeyDown, &MenuInput::down},
+        {"Left", kKeyLeft, &MenuInput::left}, {"Right", kKeyRight, &MenuInput::right},
+    };
+    for (const Case& c : cases) {
+        for (const bool inOnePoll : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (inOnePoll ? ", pressed and released in one poll" : ", held a step"));
+            detachInput();
+            gMenuRepeatTimer = 5.0f;
+            endStep();
+            ignoreHeldMenuInputsUntilReleased();
+            press(c.key);
+            if (inOnePoll) {
+                release(c.key);
+            }
+            std::vector<int> moveSteps;
+            for (int step = 0; step < 12; ++step) {
+                if (menuStep().*c.moves) {
+                    moveSteps.push_back(step);
+                }
+                if (!inOnePoll && step == 0) {
+                    release(c.key);
+                }
+            }
+            EXPECT_EQ(moveSteps, (std::vector<int>{0}));
         }
     }
 }
@@ -606,6 +643,24 @@ TEST_F(GamepadControlsTest, PadInputsDownWhenAMenuAppearsActOnlyOncePressedAgain
         acted += (padMenuStep().*c.acts) ? 1 : 0;
         EXPECT_GE(acted, 1) << "pressed again";
     }
+}
+
+// The stick has no fresh press: right after a menu appears, a flick of it moves the menu once all
+// the same.
+TEST_F(GamepadControlsTest, AStickFlickRightAfterAMenuAppearsMovesItOnce) {
+    gMenuRepeatTimer = 5.0f;
+    padStep();
+    endStep();
+    ignoreHeldMenuInputsUntilReleased();
+    pad->setAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    std::vector<int> downSteps;
+    for (int step = 0; step < 12; ++step) {
+        if (padMenuStep().down) {
+            downSteps.push_back(step);
+        }
+        pad->setAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    }
+    EXPECT_EQ(downSteps, (std::vector<int>{0}));
 }
 
 TEST_F(GamepadControlsTest, PadIsIgnoredByMenusWhileTheKeyboardIsInEffect) {
