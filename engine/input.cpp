@@ -1,4 +1,5 @@
-// Keyboard and mouse buttons: window events stamped with the step counter, read back as per-step edges.
+// Keyboard and mouse: key and button events stamped with the step counter, read back as per-step
+// edges, and the game's captured cursor.
 #include "engine/input.h"
 
 #include "engine/tavrik_app.h"
@@ -26,14 +27,41 @@ using ActionQueue = std::deque<StampedAction>;
 std::map<int, ActionQueue> gKeyMap;
 std::map<int, ActionQueue> gMouseButtonMap;
 
-// The captured cursor where it was when the pointer entered the window, to be put back at the
-// jump the windowing library makes to the pointer's place.
-struct EnterJump {
-    bool pending = false;
+// A move of the captured cursor that the windowing library makes and the player never did: when
+// the pointer enters the window the cursor jumps to the pointer's place, and when the window takes
+// the focus the library captures the pointer, which some X servers report as a move.
+struct CursorJump {
+    bool enterPending = false;   // the next move is the enter's jump
+    bool focusPoll = false;      // every move of this poll is the capture's
+    double x = 0.0;              // the cursor before the jump
+    double y = 0.0;
+};
+CursorJump gCursorJump;
+
+// The library places the cursor of a focused window only: until the focus comes, the game's
+// cursor is held here.
+struct HeldCursor {
+    bool held = false;
     double x = 0.0;
     double y = 0.0;
 };
-EnterJump gEnterJump;
+HeldCursor gHeldCursor;
+
+bool capturesCursor(GLFWwindow* window) {
+    return glfwGetInputMode(window, GLFW_CURSOR) == GLFW_CURSOR_DISABLED;
+}
+
+bool hasFocus(GLFWwindow* window) {
+    return glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
+}
+
+// The jump that is coming is undone to the cursor's place now; a jump already under way keeps
+// the place from before it.
+void expectCursorJump(GLFWwindow* window) {
+    if (!gCursorJump.enterPending && !gCursorJump.focusPoll) {
+        gameCursorPosition(window, &gCursorJump.x, &gCursorJump.y);
+    }
+}
 
 // A press and its release in one poll would otherwise leave only the release, and a tap would
 // never read as pressed: each action gets a step of its own, the first the current one.
@@ -97,25 +125,52 @@ void onMouseButton(GLFWwindow*, int button, int action, int) {
 }
 
 void onCursorEnter(GLFWwindow* window, int entered) {
-    if (entered != GLFW_TRUE || glfwGetInputMode(window, GLFW_CURSOR) != GLFW_CURSOR_DISABLED) {
+    if (entered != GLFW_TRUE || !capturesCursor(window)) {
         return;
     }
-    gEnterJump.pending = true;
-    glfwGetCursorPos(window, &gEnterJump.x, &gEnterJump.y);
+    expectCursorJump(window);
+    gCursorJump.enterPending = true;
+}
+
+void onWindowFocus(GLFWwindow* window, int focused) {
+    if (focused != GLFW_TRUE || !capturesCursor(window)) {
+        return;
+    }
+    expectCursorJump(window);
+    gCursorJump.focusPoll = true;
 }
 
 void onCursorPos(GLFWwindow* window, double, double) {
-    if (!gEnterJump.pending) {
+    if (!gCursorJump.enterPending && !gCursorJump.focusPoll) {
         return;
     }
     // The move that follows an enter is the jump; every later one is the player's.
-    gEnterJump.pending = false;
-    glfwSetCursorPos(window, gEnterJump.x, gEnterJump.y);
+    gCursorJump.enterPending = false;
+    placeGameCursor(window, gCursorJump.x, gCursorJump.y);
 }
 
 void finishEventPoll() {
-    // The jump comes in the same poll as its enter; with none, the pointer was already there.
-    gEnterJump.pending = false;
+    // The jump comes in the same poll as its enter or focus; with none, the pointer was already there.
+    gCursorJump = CursorJump();
+    if (gHeldCursor.held && gInputApp != nullptr && gInputApp->window != nullptr && hasFocus(gInputApp->window)) {
+        placeGameCursor(gInputApp->window, gHeldCursor.x, gHeldCursor.y);
+    }
+}
+
+void gameCursorPosition(GLFWwindow* window, double* x, double* y) {
+    if (gHeldCursor.held) {
+        *x = gHeldCursor.x;
+        *y = gHeldCursor.y;
+        return;
+    }
+    glfwGetCursorPos(window, x, y);
+}
+
+void placeGameCursor(GLFWwindow* window, double x, double y) {
+    gHeldCursor = {!hasFocus(window), x, y};
+    if (!gHeldCursor.held) {
+        glfwSetCursorPos(window, x, y);
+    }
 }
 
 ButtonState keyState(int key) {
@@ -132,9 +187,11 @@ void detachInput() {
         glfwSetMouseButtonCallback(gInputApp->window, nullptr);
         glfwSetCursorEnterCallback(gInputApp->window, nullptr);
         glfwSetCursorPosCallback(gInputApp->window, nullptr);
+        glfwSetWindowFocusCallback(gInputApp->window, nullptr);
     }
     gInputApp = nullptr;
     gKeyMap.clear();
     gMouseButtonMap.clear();
-    gEnterJump = EnterJump();
+    gCursorJump = CursorJump();
+    gHeldCursor = HeldCursor();
 }

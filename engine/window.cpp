@@ -98,6 +98,7 @@ void TavrikApp::attachWindow(GLFWwindow* newWindow) {
     glfwSetMouseButtonCallback(newWindow, onMouseButton);
     glfwSetCursorEnterCallback(newWindow, onCursorEnter);
     glfwSetCursorPosCallback(newWindow, onCursorPos);
+    glfwSetWindowFocusCallback(newWindow, onWindowFocus);
     setFixedGlState();
 }
 
@@ -108,7 +109,7 @@ void setWindowMode(bool fullscreen) {
     double cursorY = 0.0;
     const bool recreating = gApp->window != nullptr;
     if (recreating) {
-        glfwGetCursorPos(gApp->window, &cursorX, &cursorY);
+        gameCursorPosition(gApp->window, &cursorX, &cursorY);
     }
     if (fullscreen) {
         gApp->createFullscreenWindow(gWindowTitle.c_str());
@@ -116,10 +117,14 @@ void setWindowMode(bool fullscreen) {
         gApp->createWindow(gWindowTitle.c_str(), kWindowedWidth, kWindowedHeight, false);
     }
     glfwSetInputMode(gApp->window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
-    if (recreating) {
-        glfwSetCursorPos(gApp->window, cursorX, cursorY);
-    }
     updateVirtualResolution();
+    if (!recreating) {
+        // The first cursor is the pointer's place, which the library gives in window pixels.
+        glfwGetCursorPos(gApp->window, &cursorX, &cursorY);
+        cursorX /= double(gVirtualScale);
+        cursorY /= double(gVirtualScale);
+    }
+    placeGameCursor(gApp->window, cursorX, cursorY);
 }
 
 void updateVirtualResolution() {

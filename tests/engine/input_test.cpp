@@ -304,88 +304,201 @@ TEST_F(RealWindowInputTest, DetachedWindowDeliversNothing) {
     EXPECT_FALSE(waitForEvents([] { return keyState(GLFW_KEY_B) != ButtonUp; }, std::chrono::milliseconds(300)));
 }
 
-// The captured cursor when the pointer enters the window, through the real loop: the windowing
-// library reports the enter and, in the same event poll, the jump to the pointer's place, unless
-// the pointer already stands where the cursor is. The callbacks are called as the library would
-// during a frame; the loop's own event poll follows. On an X server of the test's own, so the
-// window keeps the focus that moving the captured cursor needs.
-class PointerEnterApp : public TavrikApp {
+// The captured cursor through the real loop, on an X server of the test's own. Each step of a
+// script runs in a frame's draw and is tried again in the frames that follow until it reports done,
+// so a busy machine gets the time it needs; a step still not done after kStepLimit fails the test.
+constexpr auto kStepLimit = std::chrono::seconds(20);
+
+class CursorScriptApp : public TavrikApp {
 public:
-    PointerEnterApp() : TavrikApp(AppConfig()) {}
-    void init() override { setWindowMode(false); }
+    using Step = std::function<bool()>;
+
+    explicit CursorScriptApp(bool fullscreen) : TavrikApp(AppConfig()), fullscreen(fullscreen) {}
+    void init() override { setWindowMode(fullscreen); }
     void update(float) override {}
     void draw() override {
-        if (frame < int(script.size())) {
-            script[size_t(frame)]();
-        } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (step == 0 && stepStart == std::chrono::steady_clock::time_point()) {
+            stepStart = now;
+        }
+        if (step >= script.size()) {
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+            return;
+        }
+        if (script[step].second()) {
+            ++step;
+            stepStart = now;
+        } else if (now - stepStart > kStepLimit) {
+            failedStep = script[step].first;
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         }
-        ++frame;
     }
 
     std::pair<double, double> cursor() const {
         double x = 0.0;
         double y = 0.0;
-        glfwGetCursorPos(window, &x, &y);
+        gameCursorPosition(window, &x, &y);
         return {x, y};
     }
-    // The library moving the captured cursor, and telling the application so.
-    void cursorMovesTo(double x, double y) {
-        glfwSetCursorPos(window, x, y);
-        onCursorPos(window, x, y);
+    bool focused() const { return glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE; }
+    // Asks for the focus, again every second until it has come.
+    bool focus() {
+        const auto now = std::chrono::steady_clock::now();
+        if (!focused() && now - lastFocusRequest > std::chrono::seconds(1)) {
+            glfwFocusWindow(window);
+            lastFocusRequest = now;
+        }
+        return focused();
     }
 
-    std::vector<std::function<void()>> script;
-    int frame = 0;
+    bool fullscreen;
+    std::vector<std::pair<const char*, Step>> script;   // what each step waits for, and the step
+    std::size_t step = 0;
+    std::chrono::steady_clock::time_point stepStart;
+    std::chrono::steady_clock::time_point lastFocusRequest;
+    const char* failedStep = nullptr;
 };
 
-TEST(PointerEnter, OnlyTheJumpThatComesWithAnEnterIsUndone) {
-    using Position = std::pair<double, double>;
+using Position = std::pair<double, double>;
+
+// The library's enters and focuses as they come, handed on to the engine.
+int gEnters = 0;
+int gFocuses = 0;
+void countEnter(GLFWwindow* window, int entered) {
+    gEnters += entered == GLFW_TRUE ? 1 : 0;
+    onCursorEnter(window, entered);
+}
+void countFocus(GLFWwindow* window, int focused) {
+    gFocuses += focused == GLFW_TRUE ? 1 : 0;
+    onWindowFocus(window, focused);
+}
+
+// Full screen at 1920 x 1080, with no window manager to hand out the focus. The library centres the
+// pointer on the new window, and the cursor starts there, in the window's units (1280 x 720). The
+// enter of the pointer, reported at its place before the centring, and the capture of the pointer
+// when the focus comes (which this X server reports as a move to its corner) are no moves; the
+// player's motion that follows is one. So is the capture when the focus comes back from another window.
+TEST(CapturedCursor, StartsAtThePointerInWindowUnitsAndMovesOnlyByThePlayersMotion) {
+    NoPendingStopSignal noStop;
+    PrivateXServer xServer("1920x1080x24");
+    ASSERT_TRUE(xServer.ok());
+    ASSERT_EQ(std::system("xdotool mousemove 300 200 >/dev/null 2>&1"), 0);
+    CursorScriptApp app(true);
+    gApp = &app;
+    gEnters = 0;
+    gFocuses = 0;
+    Position atStart;
+    Position afterEnter;
+    Position afterFocus;
+    Position afterRefocus;
+    Position afterMotion;
+    GLFWwindow* other = nullptr;
+    app.script = {
+        {"the window to be up", [&] {
+             atStart = app.cursor();
+             glfwSetCursorEnterCallback(app.window, countEnter);
+             glfwSetWindowFocusCallback(app.window, countFocus);
+             return true;
+         }},
+        {"the enter", [&] { return gEnters > 0; }},
+        {"a frame after the enter", [&] {
+             afterEnter = app.cursor();
+             return true;
+         }},
+        {"the focus", [&] { return app.focus() && gFocuses > 0; }},
+        {"a frame after the focus", [&] {
+             afterFocus = app.cursor();
+             return true;
+         }},
+        {"the focus to leave for another window", [&] {
+             if (other == nullptr) {
+                 other = glfwCreateWindow(100, 100, "other", nullptr, nullptr);
+             }
+             if (other != nullptr && app.focused()) {
+                 glfwFocusWindow(other);
+             }
+             return other != nullptr && !app.focused();
+         }},
+        {"the focus to come back", [&] { return app.focus() && gFocuses > 1; }},
+        {"a frame after the focus came back", [&] {
+             afterRefocus = app.cursor();
+             return std::system("xdotool mousemove_relative -- 30 20 >/dev/null 2>&1") == 0;
+         }},
+        {"the player's motion", [&] { return app.cursor() != afterRefocus; }},
+        {"a frame after the motion", [&] {
+             afterMotion = app.cursor();
+             return true;
+         }},
+    };
+    EXPECT_EQ(app.run(), 0);
+    gApp = nullptr;
+    ASSERT_EQ(app.failedStep, nullptr) << "no " << app.failedStep << " within " << kStepLimit.count() << " s";
+    EXPECT_EQ(atStart, Position(640.0, 360.0)) << "the screen's centre in the window's units";
+    EXPECT_EQ(afterEnter, Position(640.0, 360.0));
+    EXPECT_EQ(afterFocus, Position(640.0, 360.0));
+    EXPECT_EQ(afterRefocus, Position(640.0, 360.0));
+    EXPECT_EQ(afterMotion, Position(670.0, 380.0));
+}
+
+// The library's own moves, called as it would during a frame's event poll (the loop's own poll
+// follows), on a focused window: the move that comes with an enter, or with the focus, is undone
+// unless the pointer already stood where the cursor was; the player's moves in later frames count.
+TEST(CapturedCursor, OnlyTheJumpThatComesWithAnEnterOrAFocusIsUndone) {
     struct Case {
         const char* name;
-        bool jumpComes;   // false: the pointer entered where the cursor already was
+        void (*announce)(GLFWwindow*);   // the enter or the focus, as the library reports it
+        bool jumpComes;                  // false: the pointer stood where the cursor was
     };
-    const Case cases[] = {{"enter with its jump", true}, {"enter at the cursor's place", false}};
+    const auto enter = [](GLFWwindow* window) { onCursorEnter(window, GLFW_TRUE); };
+    const auto focus = [](GLFWwindow* window) { onWindowFocus(window, GLFW_TRUE); };
+    const Case cases[] = {
+        {"enter with its jump", enter, true},
+        {"enter at the cursor's place", enter, false},
+        {"focus with the capture's move", focus, true},
+        {"focus at the cursor's place", focus, false},
+    };
     NoPendingStopSignal noStop;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrivateXServer xServer;
         ASSERT_TRUE(xServer.ok());
-        PointerEnterApp app;
+        CursorScriptApp app(false);
         gApp = &app;
-        bool focused = false;
-        Position afterEnter;
+        // The library moving the captured cursor, and telling the application so.
+        const auto cursorMovesTo = [&app](double x, double y) {
+            glfwSetCursorPos(app.window, x, y);
+            onCursorPos(app.window, x, y);
+        };
+        Position afterJump;
         Position afterMove;
         Position afterNextMove;
         app.script = {
-            [&] {
-                glfwFocusWindow(app.window);
-                focused = waitForEvents([&] { return glfwGetWindowAttrib(app.window, GLFW_FOCUSED) == GLFW_TRUE; });
-            },
-            [] {},   // the events of focusing settle
-            [&] {
-                app.cursorMovesTo(100.0, 100.0);
-                onCursorEnter(app.window, GLFW_TRUE);
-                if (c.jumpComes) {
-                    app.cursorMovesTo(500.0, 300.0);
-                }
-                afterEnter = app.cursor();
-            },
-            [&] {
-                app.cursorMovesTo(160.0, 120.0);   // the player's move, in a later frame
-                afterMove = app.cursor();
-            },
-            [&] {
-                app.cursorMovesTo(200.0, 150.0);
-                afterNextMove = app.cursor();
-            },
+            {"the focus", [&] { return app.focus(); }},
+            {"a frame after the focus", [] { return true; }},
+            {"a frame for the jump", [&] {
+                 cursorMovesTo(100.0, 100.0);
+                 c.announce(app.window);
+                 if (c.jumpComes) {
+                     cursorMovesTo(500.0, 300.0);
+                 }
+                 afterJump = app.cursor();
+                 return true;
+             }},
+            {"a frame for the player's move", [&] {
+                 cursorMovesTo(160.0, 120.0);
+                 afterMove = app.cursor();
+                 return true;
+             }},
+            {"a frame for the next move", [&] {
+                 cursorMovesTo(200.0, 150.0);
+                 afterNextMove = app.cursor();
+                 return true;
+             }},
         };
         EXPECT_EQ(app.run(), 0);
         gApp = nullptr;
-        if (!focused) {
-            GTEST_SKIP() << "the X server gave the window no focus";
-        }
-        EXPECT_EQ(afterEnter, Position(100.0, 100.0));
+        ASSERT_EQ(app.failedStep, nullptr) << "no " << app.failedStep << " within " << kStepLimit.count() << " s";
+        EXPECT_EQ(afterJump, Position(100.0, 100.0));
         EXPECT_EQ(afterMove, Position(160.0, 120.0));
         EXPECT_EQ(afterNextMove, Position(200.0, 150.0));
     }
