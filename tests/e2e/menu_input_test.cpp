@@ -12,12 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,7 +27,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
 constexpr float kVirtualScale = 1.5f;   // 1920 pixels show 1280 units
 // The maker's logo: 300 x 92 units, 40 from the right and 22 from the bottom of the 1280 x 720 units.
 constexpr int kLogoLeft = 1280 - 40 - 300;
@@ -56,16 +53,12 @@ constexpr auto kTapSpacing = 100ms;
 struct Look {
     Bar bar;
     std::size_t frame = 0;
-    ScreenImage image;
 };
 
 Look look() {
-    Look seen;
-    seen.image = captureScreen();
-    seen.bar = highlightBar(seen.image);
-    seen.frame = std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(seen.image.rgb.data()), seen.image.rgb.size()));
-    return seen;
+    const ScreenImage image = captureScreen();
+    const std::string_view pixels(reinterpret_cast<const char*>(image.rgb.data()), image.rgb.size());
+    return {highlightBar(image), std::hash<std::string_view>{}(pixels)};
 }
 
 // The play menu stands left of the screen's centre, beside its statistics panel; the main and

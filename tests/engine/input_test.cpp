@@ -374,11 +374,11 @@ void countFocus(GLFWwindow* window, int focused) {
 }
 
 // Full screen at 1920 x 1080, with no window manager to hand out the focus. The library centres the
-// pointer on the new window, and the cursor starts there, in the window's units (1280 x 720). The
+// pointer on the new window, and the cursor starts there, in virtual units (1280 x 720). The
 // enter of the pointer, reported at its place before the centring, and the capture of the pointer
 // when the focus comes (which this X server reports as a move to its corner) are no moves; the
 // player's motion that follows is one. So is the capture when the focus comes back from another window.
-TEST(CapturedCursor, StartsAtThePointerInWindowUnitsAndMovesOnlyByThePlayersMotion) {
+TEST(CapturedCursor, StartsAtThePointerInVirtualUnitsAndMovesOnlyByThePlayersMotion) {
     NoPendingStopSignal noStop;
     PrivateXServer xServer("1920x1080x24");
     ASSERT_TRUE(xServer.ok());
@@ -433,7 +433,7 @@ TEST(CapturedCursor, StartsAtThePointerInWindowUnitsAndMovesOnlyByThePlayersMoti
     EXPECT_EQ(app.run(), 0);
     gApp = nullptr;
     ASSERT_EQ(app.failedStep, nullptr) << "no " << app.failedStep << " within " << kStepLimit.count() << " s";
-    EXPECT_EQ(atStart, Position(640.0, 360.0)) << "the screen's centre in the window's units";
+    EXPECT_EQ(atStart, Position(640.0, 360.0)) << "the screen's centre in virtual units";
     EXPECT_EQ(afterEnter, Position(640.0, 360.0));
     EXPECT_EQ(afterFocus, Position(640.0, 360.0));
     EXPECT_EQ(afterRefocus, Position(640.0, 360.0));
