@@ -783,10 +783,14 @@ TEST_F(CursorTest, MouseAimPointsFromTheShipToTheCursorInTheArena) {
 }
 
 TEST_F(CursorTest, CursorThatLeftTheScreenIsPutBackOnItsEdge) {
-    glfwFocusWindow(app.window);
-    if (!waitForEvents([&] { return glfwGetWindowAttrib(app.window, GLFW_FOCUSED) == GLFW_TRUE; })) {
-        GTEST_SKIP() << "the X server gave the window no focus";
+    // Moving the cursor needs the focus; a busy X server may take a while to hand it over.
+    bool focused = false;
+    for (int attempt = 0; attempt < 20 && !focused; ++attempt) {
+        glfwFocusWindow(app.window);
+        focused = waitForEvents([&] { return glfwGetWindowAttrib(app.window, GLFW_FOCUSED) == GLFW_TRUE; },
+                                std::chrono::seconds(1));
     }
+    ASSERT_TRUE(focused) << "the X server gave the window no focus";
     ASSERT_TRUE(moveCursor(1400, 300));
     keepCursorInWindow();
     EXPECT_TRUE(waitForEvents([&] { return cursorAt(1280.0, 300.0); }));
