@@ -40,7 +40,7 @@ Vec2 logoCursor(const MenuInput& input) {
     }
     double x = 0.0;
     double y = 0.0;
-    glfwGetCursorPos(gInputApp->window, &x, &y);
+    gameCursorPosition(gInputApp->window, &x, &y);
     return {float(x), float(y)};
 }
 

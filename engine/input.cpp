@@ -1,41 +1,101 @@
-// Keyboard and mouse buttons: window events stamped with the step counter, read back as per-step edges.
+// Keyboard and mouse: key and button events stamped with the step counter, read back as per-step
+// edges, and the game's captured cursor.
 #include "engine/input.h"
 
 #include "engine/tavrik_app.h"
 
 #include <GLFW/glfw3.h>
 
+#include <deque>
 #include <map>
 
 TavrikApp* gInputApp = nullptr;
 
 namespace {
 
-// The last action the windowing library reported and the step counter when it arrived.
+// An action the windowing library reported and the step that sees it: the step counter when it
+// arrived, or a later step when an earlier action of the same poll still waits to be seen.
 struct StampedAction {
     int action = GLFW_RELEASE;
     int stamp = 0;
 };
 
-std::map<int, StampedAction> gKeyMap;
-std::map<int, StampedAction> gMouseButtonMap;
+// The actions of one key or button, oldest first: the one the current step reads and those that
+// later steps will read, one step each.
+using ActionQueue = std::deque<StampedAction>;
 
-// The captured cursor where it was when the pointer entered the window, to be put back at the
-// jump the windowing library makes to the pointer's place.
-struct EnterJump {
-    bool pending = false;
+std::map<int, ActionQueue> gKeyMap;
+std::map<int, ActionQueue> gMouseButtonMap;
+
+// A move of the captured cursor that the windowing library makes and the player never did: when
+// the pointer enters the window the cursor jumps to the pointer's place, and when the window takes
+// the focus the library captures the pointer, which some X servers report as a move.
+struct CursorJump {
+    bool enterPending = false;   // the next move is the enter's jump
+    bool focusPoll = false;      // every move of this poll is the capture's
+    double x = 0.0;              // the cursor before the jump
+    double y = 0.0;
+};
+CursorJump gCursorJump;
+
+// The library places the cursor of a focused window only: until the focus comes, the game's
+// cursor is held here.
+struct HeldCursor {
+    bool held = false;
     double x = 0.0;
     double y = 0.0;
 };
-EnterJump gEnterJump;
+HeldCursor gHeldCursor;
 
-ButtonState stampedState(const std::map<int, StampedAction>& actions, int code) {
+bool capturesCursor(GLFWwindow* window) {
+    return glfwGetInputMode(window, GLFW_CURSOR) == GLFW_CURSOR_DISABLED;
+}
+
+bool hasFocus(GLFWwindow* window) {
+    return glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
+}
+
+// The jump that is coming is undone to the cursor's place now; a jump already under way keeps
+// the place from before it.
+void expectCursorJump(GLFWwindow* window) {
+    if (!gCursorJump.enterPending && !gCursorJump.focusPoll) {
+        gameCursorPosition(window, &gCursorJump.x, &gCursorJump.y);
+    }
+}
+
+// A press and its release in one poll would otherwise leave only the release, and a tap would
+// never read as pressed: each action gets a step of its own, the first the current one.
+void stampAction(ActionQueue& actions, int action) {
+    while (actions.size() >= 2 && actions[1].stamp <= gUpdateCounter) {
+        actions.pop_front();
+    }
+    if (actions.empty() || actions.back().stamp < gUpdateCounter) {
+        actions.push_back({action, gUpdateCounter});
+    } else if (actions.back().action != action) {
+        actions.push_back({action, actions.back().stamp + 1});
+    }
+}
+
+// The latest action the current step has reached; null when every one waits for a later step.
+const StampedAction* currentAction(const ActionQueue& actions) {
+    const StampedAction* current = nullptr;
+    for (const StampedAction& stamped : actions) {
+        if (stamped.stamp > gUpdateCounter) {
+            break;
+        }
+        current = &stamped;
+    }
+    return current;
+}
+
+ButtonState stampedState(const std::map<int, ActionQueue>& actions, int code) {
     const auto found = actions.find(code);
-    if (found == actions.end()) {
+    const StampedAction* current = found == actions.end() ? nullptr : currentAction(found->second);
+    if (current == nullptr) {
         return ButtonUp;
     }
-    const bool thisStep = found->second.stamp == gUpdateCounter;
-    switch (found->second.action) {
+    const bool thisStep = current->stamp == gUpdateCounter;
+    switch (current->action) {
     case GLFW_PRESS:
         return thisStep ? ButtonPressed : ButtonHeld;
     case GLFW_RELEASE:
@@ -52,7 +112,7 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) {
         return;
     }
-    gKeyMap[key] = {action, gUpdateCounter};
+    stampAction(gKeyMap[key], action);
 }
 
 void onMouseButton(GLFWwindow*, int button, int action, int) {
@@ -61,29 +121,56 @@ void onMouseButton(GLFWwindow*, int button, int action, int) {
     if (action == GLFW_RELEASE && gMouseButtonMap.count(button) == 0) {
         return;
     }
-    gMouseButtonMap[button] = {action, gUpdateCounter};
+    stampAction(gMouseButtonMap[button], action);
 }
 
 void onCursorEnter(GLFWwindow* window, int entered) {
-    if (entered != GLFW_TRUE || glfwGetInputMode(window, GLFW_CURSOR) != GLFW_CURSOR_DISABLED) {
+    if (entered != GLFW_TRUE || !capturesCursor(window)) {
         return;
     }
-    gEnterJump.pending = true;
-    glfwGetCursorPos(window, &gEnterJump.x, &gEnterJump.y);
+    expectCursorJump(window);
+    gCursorJump.enterPending = true;
+}
+
+void onWindowFocus(GLFWwindow* window, int focused) {
+    if (focused != GLFW_TRUE || !capturesCursor(window)) {
+        return;
+    }
+    expectCursorJump(window);
+    gCursorJump.focusPoll = true;
 }
 
 void onCursorPos(GLFWwindow* window, double, double) {
-    if (!gEnterJump.pending) {
+    if (!gCursorJump.enterPending && !gCursorJump.focusPoll) {
         return;
     }
     // The move that follows an enter is the jump; every later one is the player's.
-    gEnterJump.pending = false;
-    glfwSetCursorPos(window, gEnterJump.x, gEnterJump.y);
+    gCursorJump.enterPending = false;
+    placeGameCursor(window, gCursorJump.x, gCursorJump.y);
 }
 
 void finishEventPoll() {
-    // The jump comes in the same poll as its enter; with none, the pointer was already there.
-    gEnterJump.pending = false;
+    // The jump comes in the same poll as its enter or focus; with none, the pointer was already there.
+    gCursorJump = CursorJump();
+    if (gHeldCursor.held && gInputApp != nullptr && gInputApp->window != nullptr && hasFocus(gInputApp->window)) {
+        placeGameCursor(gInputApp->window, gHeldCursor.x, gHeldCursor.y);
+    }
+}
+
+void gameCursorPosition(GLFWwindow* window, double* x, double* y) {
+    if (gHeldCursor.held) {
+        *x = gHeldCursor.x;
+        *y = gHeldCursor.y;
+        return;
+    }
+    glfwGetCursorPos(window, x, y);
+}
+
+void placeGameCursor(GLFWwindow* window, double x, double y) {
+    gHeldCursor = {!hasFocus(window), x, y};
+    if (!gHeldCursor.held) {
+        glfwSetCursorPos(window, x, y);
+    }
 }
 
 ButtonState keyState(int key) {
@@ -100,9 +187,11 @@ void detachInput() {
         glfwSetMouseButtonCallback(gInputApp->window, nullptr);
         glfwSetCursorEnterCallback(gInputApp->window, nullptr);
         glfwSetCursorPosCallback(gInputApp->window, nullptr);
+        glfwSetWindowFocusCallback(gInputApp->window, nullptr);
     }
     gInputApp = nullptr;
     gKeyMap.clear();
     gMouseButtonMap.clear();
-    gEnterJump = EnterJump();
+    gCursorJump = CursorJump();
+    gHeldCursor = HeldCursor();
 }

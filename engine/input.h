@@ -1,4 +1,5 @@
-// Keyboard and mouse buttons: window events stamped with the step counter, read back as per-step edges.
+// Keyboard and mouse: key and button events stamped with the step counter, read back as per-step
+// edges, and the game's captured cursor.
 #pragma once
 
 struct GLFWwindow;
@@ -21,15 +22,29 @@ void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
 // button whose press this window never saw.
 void onMouseButton(GLFWwindow* window, int button, int action, int mods);
 
-// Cursor callbacks: the windowing library puts the captured (hidden) cursor at the pointer's place
-// when the pointer enters the window, a move the player never made, as after a window re-creation.
-// That jump is undone; the captured cursor moves only by the pointer's motion.
+// The game's cursor is the captured (hidden) one, in virtual units (one per pixel the pointer moves),
+// and only the player's motion moves it. The windowing library makes moves the player never made: it
+// puts the cursor at the pointer's place when the pointer enters the window (also after a window
+// re-creation), and capturing the pointer when the window takes the focus may be reported as a
+// move. Those moves are undone. The library places the cursor of a focused window only: until the
+// focus comes, the engine holds the game's cursor, so the menus, the controls and a window
+// re-creation read and place it through gameCursorPosition and placeGameCursor.
 void onCursorEnter(GLFWwindow* window, int entered);
+void onWindowFocus(GLFWwindow* window, int focused);
 void onCursorPos(GLFWwindow* window, double x, double y);
-// After every event poll: an enter that brought no jump (the pointer already stood where the
-// captured cursor was) has nothing to undo, so the player's next move is kept.
+// After every event poll: an enter or a focus that brought no jump (the pointer already stood where
+// the captured cursor was) has nothing to undo, so the player's next move is kept; a cursor held
+// for a window without the focus is put in place once it has it.
 void finishEventPoll();
+// The game's cursor: the one the engine holds, else the window's.
+void gameCursorPosition(GLFWwindow* window, double* x, double* y);
+// Moves the game's cursor: at once when the window has the focus, else held until it has.
+void placeGameCursor(GLFWwindow* window, double x, double y);
 
+// Every action reported in one event poll is seen, each by a step of its own in the order it came:
+// a press and its release in one poll read ButtonPressed in the next step and ButtonReleased in the
+// one after, so a quick tap is never lost.
+//
 // Edge state of a key (GLFW key code); never-seen keys read ButtonUp.
 ButtonState keyState(int key);
 // Edge state of a mouse button (GLFW button number); never-seen buttons read ButtonUp.

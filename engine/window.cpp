@@ -115,6 +115,7 @@ void TavrikApp::attachWindow(GLFWwindow* newWindow) {
     glfwSetMouseButtonCallback(newWindow, onMouseButton);
     glfwSetCursorEnterCallback(newWindow, onCursorEnter);
     glfwSetCursorPosCallback(newWindow, onCursorPos);
+    glfwSetWindowFocusCallback(newWindow, onWindowFocus);
     setFixedGlState();
 }
 
@@ -125,7 +126,7 @@ bool setWindowMode(bool fullscreen) {
     double cursorY = 0.0;
     const bool recreating = gApp->window != nullptr;
     if (recreating) {
-        glfwGetCursorPos(gApp->window, &cursorX, &cursorY);
+        gameCursorPosition(gApp->window, &cursorX, &cursorY);
     }
     const bool created = fullscreen ? gApp->createFullscreenWindow(gWindowTitle.c_str())
                                     : gApp->createWindow(gWindowTitle.c_str(), kWindowedWidth, kWindowedHeight, false);
@@ -133,10 +134,14 @@ bool setWindowMode(bool fullscreen) {
         return false;
     }
     glfwSetInputMode(gApp->window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
-    if (recreating) {
-        glfwSetCursorPos(gApp->window, cursorX, cursorY);
-    }
     updateVirtualResolution();
+    if (!recreating) {
+        // The first cursor is the pointer's place, which the library gives in window pixels.
+        glfwGetCursorPos(gApp->window, &cursorX, &cursorY);
+        cursorX /= double(gVirtualScale);
+        cursorY /= double(gVirtualScale);
+    }
+    placeGameCursor(gApp->window, cursorX, cursorY);
     return true;
 }
 

@@ -9,8 +9,6 @@
 #include "text/format.h"
 #include "text/strings.h"
 
-#include <GLFW/glfw3.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -43,7 +41,7 @@ Vec2 rawCursorPosition() {
     }
     double x = 0.0;
     double y = 0.0;
-    glfwGetCursorPos(gInputApp->window, &x, &y);
+    gameCursorPosition(gInputApp->window, &x, &y);
     return {float(x), float(y)};
 }
 
@@ -307,7 +305,6 @@ void ignoreHeldMenuInputsUntilReleased() {
     }
     moveDirections(readControls(nullptr), held.moves);
     gHeldOverInputs = held;
-    gMenuRepeatTimer = 0.0f;
 }
 
 Vec2 clampedCursorPosition() { return clampToVirtualScreen(rawCursorPosition()); }
@@ -319,7 +316,7 @@ void keepCursorInWindow() {
     const Vec2 cursor = rawCursorPosition();
     const Vec2 clamped = clampToVirtualScreen(cursor);
     if (cursor != clamped) {
-        glfwSetCursorPos(gInputApp->window, double(clamped.x), double(clamped.y));
+        placeGameCursor(gInputApp->window, double(clamped.x), double(clamped.y));
     }
 }
 

@@ -85,7 +85,8 @@ PlayerControls readGamepadControls();
 MenuInput readMenuInput();
 // A menu has just appeared: every key, mouse button and pad input the menus read that is down now
 // (or went up in this very step) reads as up to readMenuInput until it has been let go, so a press
-// held from play neither moves nor chooses, and its release is no click. The repeat delay starts over.
+// held from play neither moves nor chooses, and its release is no click. The repeat delay runs on:
+// a direction first pressed after the menu appeared moves it at once, the move keys and stick too.
 void ignoreHeldMenuInputsUntilReleased();
 // The window's cursor in virtual units, clamped to the virtual screen; (0, 0) without a window.
 Vec2 clampedCursorPosition();

@@ -204,17 +204,41 @@ TEST(MainMenu, LogoHoverCountsItsBorder) {
     }
 }
 
-TEST(MainMenu, PressOnTheLogoOpensTheMakersPageOncePerPress) {
-    // A stand-in opener on PATH records each address it is given.
-    ScratchDir bin;
-    const std::string record = bin.file("opened.txt");
-    const std::string opener = bin.file("xdg-open");
-    ASSERT_TRUE(writeFile(opener, "#!/bin/sh\necho \"$1\" >> '" + record + "'\n"));
-    ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
-    const char* oldPath = std::getenv("PATH");
-    const std::string savedPath = oldPath != nullptr ? oldPath : "";
-    setenv("PATH", (bin.path + ":/usr/bin:/bin").c_str(), 1);
+// A stand-in opener on PATH that records each address it is given; PATH is restored at the end.
+class RecordingOpener {
+public:
+    RecordingOpener() : record(bin.file("opened.txt")) {
+        const std::string opener = bin.file("xdg-open");
+        ok = writeFile(opener, "#!/bin/sh\necho \"$1\" >> '" + record + "'\n") && chmod(opener.c_str(), 0755) == 0;
+        const char* oldPath = std::getenv("PATH");
+        savedPath = oldPath != nullptr ? oldPath : "";
+        setenv("PATH", (bin.path + ":/usr/bin:/bin").c_str(), 1);
+    }
+    ~RecordingOpener() { setenv("PATH", savedPath.c_str(), 1); }
 
+    // What the opener recorded, once it has run (or after five seconds), and a little longer for
+    // an opener run twice.
+    std::string opened() const {
+        std::string text;
+        for (int i = 0; i < 100 && text.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            text = readFile(record);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return readFile(record);
+    }
+
+    bool ok = false;
+
+private:
+    ScratchDir bin;
+    std::string record;
+    std::string savedPath;
+};
+
+TEST(MainMenu, PressOnTheLogoOpensTheMakersPageOncePerPress) {
+    RecordingOpener opener;
+    ASSERT_TRUE(opener.ok);
     AppMenus menus;
     gSettings.fullscreen = true;
     MainMenu* menu = mainMenu();
@@ -227,16 +251,30 @@ TEST(MainMenu, PressOnTheLogoOpensTheMakersPageOncePerPress) {
     ++gUpdateCounter;
     onMouseButton(nullptr, kMouseLeft, GLFW_PRESS, 0);
     menu->update(0.01f, cursorAt(100.0f, 650.0f));   // pressed, but off the logo
-    setenv("PATH", savedPath.c_str(), 1);
 
-    std::string opened;
-    for (int i = 0; i < 100 && opened.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        opened = readFile(record);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(readFile(record), makerWebPageUrl() + "\n");
+    EXPECT_EQ(opener.opened(), makerWebPageUrl() + "\n");
     EXPECT_FALSE(gSettings.fullscreen);   // the page needs the desktop: full screen is left first
+    EXPECT_EQ(gMainMenuStack->top()->id, "main_menu");
+    reapUrlOpeners();
+    detachInput();
+}
+
+// A click whose press and release come in one event poll, as tap-to-click and remote desktops give.
+TEST(MainMenu, QuickClickOnTheLogoOpensTheMakersPageOnce) {
+    RecordingOpener opener;
+    ASSERT_TRUE(opener.ok);
+    AppMenus menus;
+    gSettings.fullscreen = false;
+    MainMenu* menu = mainMenu();
+    const MenuInput onLogo = cursorAt(1000.0f, 650.0f);
+    onMouseButton(nullptr, kMouseLeft, GLFW_PRESS, 0);
+    onMouseButton(nullptr, kMouseLeft, GLFW_RELEASE, 0);
+    for (int step = 0; step < 3; ++step) {
+        menu->update(0.01f, onLogo);
+        ++gUpdateCounter;
+    }
+
+    EXPECT_EQ(opener.opened(), makerWebPageUrl() + "\n");
     EXPECT_EQ(gMainMenuStack->top()->id, "main_menu");
     reapUrlOpeners();
     detachInput();

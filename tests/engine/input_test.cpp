@@ -69,13 +69,64 @@ protected:
 
 using States = std::vector<ButtonState>;
 
-TEST_F(InputStepsTest, PressAndReleaseInOnePollReadsReleasedOnceAndNeverPressed) {
-    key(GLFW_PRESS);
-    key(GLFW_RELEASE);
-    pass();
-    pass();
-    pass();
-    EXPECT_EQ(app.keys, (States{ButtonReleased, ButtonUp, ButtonUp}));
+// Every action of a poll is seen, each by a step of its own in the order it came: a press whose
+// release arrives in the same poll reads pressed, its release in the next step.
+TEST_F(InputStepsTest, EveryActionOfAPollIsSeenByAStepOfItsOwn) {
+    constexpr int P = GLFW_PRESS;
+    constexpr int R = GLFW_RELEASE;
+    constexpr int Repeat = GLFW_REPEAT;
+    enum Device { Key, Mouse };
+    // The actions delivered in one event poll, then one pass of the loop running that many steps.
+    struct Poll {
+        std::vector<int> actions;
+        int steps;
+    };
+    struct Case {
+        const char* name;
+        Device device;
+        std::vector<Poll> polls;
+        States expected;
+    };
+    const ButtonState Up = ButtonUp;
+    const ButtonState Pressed = ButtonPressed;
+    const ButtonState Held = ButtonHeld;
+    const ButtonState Released = ButtonReleased;
+    const Case cases[] = {
+        {"tap in one poll", Key, {{{P, R}, 1}, {{}, 1}, {{}, 1}}, {Pressed, Released, Up}},
+        {"tap in one poll, a pass of three steps", Key, {{{P, R}, 3}, {{}, 1}}, {Pressed, Released, Up, Up}},
+        {"two taps in one poll", Key, {{{P, R, P, R}, 1}, {{}, 3}, {{}, 1}}, {Pressed, Released, Pressed, Released, Up}},
+        {"two taps in one poll, a pass of five steps", Key, {{{P, R, P, R}, 5}}, {Pressed, Released, Pressed, Released, Up}},
+        {"tap, then a press in one poll", Key, {{{P, R, P}, 1}, {{}, 3}}, {Pressed, Released, Pressed, Held}},
+        {"a tap's release waits, a tap in the next poll follows it", Key, {{{P, R}, 1}, {{P, R}, 1}, {{}, 3}},
+         {Pressed, Released, Pressed, Released, Up}},
+        {"taps in two polls with no step between", Key, {{{P, R}, 0}, {{P, R}, 1}, {{}, 3}},
+         {Pressed, Released, Pressed, Released}},
+        {"held key let go and pressed again in one poll", Key, {{{P}, 2}, {{R, P}, 1}, {{}, 2}},
+         {Pressed, Held, Released, Pressed, Held}},
+        {"press and release in polls of their own", Key, {{{P}, 1}, {{R}, 1}, {{}, 1}}, {Pressed, Released, Up}},
+        {"a second press in one poll adds nothing", Key, {{{P, P}, 1}, {{}, 1}}, {Pressed, Held}},
+        {"auto-repeat changes nothing", Key, {{{P, Repeat}, 1}, {{Repeat, Repeat}, 1}, {{R, Repeat}, 1}, {{}, 1}},
+         {Pressed, Held, Released, Up}},
+        {"auto-repeat of an unseen key", Key, {{{Repeat}, 1}}, {Up}},
+        {"click in one poll", Mouse, {{{P, R}, 1}, {{}, 2}}, {Pressed, Released, Up}},
+        {"two clicks in one poll", Mouse, {{{P, R, P, R}, 4}}, {Pressed, Released, Pressed, Released}},
+        {"release of a press never seen", Mouse, {{{R}, 1}, {{P, R}, 1}, {{}, 1}}, {Up, Pressed, Released}},
+        {"a repeat-valued action reads as up", Mouse, {{{P, Repeat}, 1}, {{}, 1}}, {Pressed, Up}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detachInput();
+        app.keys.clear();
+        app.buttons.clear();
+        for (const Poll& poll : c.polls) {
+            for (int action : poll.actions) {
+                c.device == Key ? key(action) : mouse(action);
+            }
+            // A pass of whole steps; none at all when the pass took no time.
+            app.runSteps(poll.steps == 0 ? 0.0 : kMaxStep * (double(poll.steps) - 0.5));
+        }
+        EXPECT_EQ(c.device == Key ? app.keys : app.buttons, c.expected);
+    }
 }
 
 TEST_F(InputStepsTest, HeldKeyReadsPressedOnceThenHeldAndRepeatsChangeNothing) {
@@ -132,7 +183,8 @@ TEST_F(InputStepsTest, ReleaseOfAPressTheWindowNeverSawIsNoClick) {
     mouse(GLFW_PRESS);
     mouse(GLFW_RELEASE);
     pass();
-    EXPECT_EQ(app.buttons, (States{ButtonPressed, ButtonUp, ButtonReleased}));
+    pass();
+    EXPECT_EQ(app.buttons, (States{ButtonPressed, ButtonUp, ButtonPressed, ButtonReleased}));
 }
 
 TEST_F(InputStepsTest, MouseButtonsRecordEveryAction) {
@@ -146,14 +198,14 @@ TEST_F(InputStepsTest, MouseButtonsRecordEveryAction) {
         pass();
         mouse(GLFW_PRESS);
         mouse(GLFW_RELEASE);
-        pass();
+        pass(2);
         mouse(GLFW_PRESS);
         pass();
         // Unlike keys, a repeat-valued action is recorded and reads as up.
         mouse(GLFW_REPEAT);
         pass();
-        EXPECT_EQ(app.buttons, (States{ButtonPressed, ButtonHeld, ButtonReleased, ButtonReleased, ButtonPressed,
-                                       ButtonUp}));
+        EXPECT_EQ(app.buttons, (States{ButtonPressed, ButtonHeld, ButtonReleased, ButtonPressed, ButtonReleased,
+                                       ButtonPressed, ButtonUp}));
     }
     EXPECT_EQ(mouseButtonState(GLFW_MOUSE_BUTTON_MIDDLE), ButtonUp);
 }
@@ -225,17 +277,23 @@ TEST_F(RealWindowInputTest, HeldKeyArrivesThroughEventPolling) {
     EXPECT_EQ(app.keys, (States{ButtonPressed, ButtonHeld, ButtonReleased, ButtonUp}));
 }
 
-TEST_F(RealWindowInputTest, TappedKeyArrivesThroughEventPolling) {
-    app.watchedKey = GLFW_KEY_ENTER;
-    ASSERT_TRUE(xdotool("key", "Return"));
-    ASSERT_TRUE(waitForEvents([&] { return keyState(GLFW_KEY_ENTER) == ButtonReleased; }));
-    pass();
-    EXPECT_EQ(app.keys, (States{ButtonReleased}));
+// xdotool's key sends each press and its release at once: they come in one event poll, or in
+// several with no step between, and every one of them is seen.
+TEST_F(RealWindowInputTest, QuickTapsArriveThroughEventPollingAndEachReadsPressedThenReleased) {
+    app.watchedKey = GLFW_KEY_DOWN;
+    ASSERT_TRUE(xdotool("key --delay 0", "Down Down Down x"));
+    // The X server delivers a window's events in order: once the last key is in, so are the taps.
+    ASSERT_TRUE(waitForEvents([] { return keyState(GLFW_KEY_X) != ButtonUp; }, std::chrono::seconds(10)));
+    for (int step = 0; step < 7; ++step) {
+        pass();
+    }
+    EXPECT_EQ(app.keys, (States{ButtonPressed, ButtonReleased, ButtonPressed, ButtonReleased, ButtonPressed,
+                                ButtonReleased, ButtonUp}));
 }
 
 TEST_F(RealWindowInputTest, DetachedWindowDeliversNothing) {
     ASSERT_TRUE(xdotool("key", "b"));
-    ASSERT_TRUE(waitForEvents([] { return keyState(GLFW_KEY_B) == ButtonReleased; }));
+    ASSERT_TRUE(waitForEvents([] { return keyState(GLFW_KEY_B) != ButtonUp; }, std::chrono::seconds(10)));
 
     detachInput();
     EXPECT_EQ(gInputApp, nullptr);
@@ -246,88 +304,201 @@ TEST_F(RealWindowInputTest, DetachedWindowDeliversNothing) {
     EXPECT_FALSE(waitForEvents([] { return keyState(GLFW_KEY_B) != ButtonUp; }, std::chrono::milliseconds(300)));
 }
 
-// The captured cursor when the pointer enters the window, through the real loop: the windowing
-// library reports the enter and, in the same event poll, the jump to the pointer's place, unless
-// the pointer already stands where the cursor is. The callbacks are called as the library would
-// during a frame; the loop's own event poll follows. On an X server of the test's own, so the
-// window keeps the focus that moving the captured cursor needs.
-class PointerEnterApp : public TavrikApp {
+// The captured cursor through the real loop, on an X server of the test's own. Each step of a
+// script runs in a frame's draw and is tried again in the frames that follow until it reports done,
+// so a busy machine gets the time it needs; a step still not done after kStepLimit fails the test.
+constexpr auto kStepLimit = std::chrono::seconds(20);
+
+class CursorScriptApp : public TavrikApp {
 public:
-    PointerEnterApp() : TavrikApp(AppConfig()) {}
-    void init() override { setWindowMode(false); }
+    using Step = std::function<bool()>;
+
+    explicit CursorScriptApp(bool fullscreen) : TavrikApp(AppConfig()), fullscreen(fullscreen) {}
+    void init() override { setWindowMode(fullscreen); }
     void update(float) override {}
     void draw() override {
-        if (frame < int(script.size())) {
-            script[size_t(frame)]();
-        } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (step == 0 && stepStart == std::chrono::steady_clock::time_point()) {
+            stepStart = now;
+        }
+        if (step >= script.size()) {
+            glfwSetWindowShouldClose(window, GLFW_TRUE);
+            return;
+        }
+        if (script[step].second()) {
+            ++step;
+            stepStart = now;
+        } else if (now - stepStart > kStepLimit) {
+            failedStep = script[step].first;
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         }
-        ++frame;
     }
 
     std::pair<double, double> cursor() const {
         double x = 0.0;
         double y = 0.0;
-        glfwGetCursorPos(window, &x, &y);
+        gameCursorPosition(window, &x, &y);
         return {x, y};
     }
-    // The library moving the captured cursor, and telling the application so.
-    void cursorMovesTo(double x, double y) {
-        glfwSetCursorPos(window, x, y);
-        onCursorPos(window, x, y);
+    bool focused() const { return glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE; }
+    // Asks for the focus, again every second until it has come.
+    bool focus() {
+        const auto now = std::chrono::steady_clock::now();
+        if (!focused() && now - lastFocusRequest > std::chrono::seconds(1)) {
+            glfwFocusWindow(window);
+            lastFocusRequest = now;
+        }
+        return focused();
     }
 
-    std::vector<std::function<void()>> script;
-    int frame = 0;
+    bool fullscreen;
+    std::vector<std::pair<const char*, Step>> script;   // what each step waits for, and the step
+    std::size_t step = 0;
+    std::chrono::steady_clock::time_point stepStart;
+    std::chrono::steady_clock::time_point lastFocusRequest;
+    const char* failedStep = nullptr;
 };
 
-TEST(PointerEnter, OnlyTheJumpThatComesWithAnEnterIsUndone) {
-    using Position = std::pair<double, double>;
+using Position = std::pair<double, double>;
+
+// The library's enters and focuses as they come, handed on to the engine.
+int gEnters = 0;
+int gFocuses = 0;
+void countEnter(GLFWwindow* window, int entered) {
+    gEnters += entered == GLFW_TRUE ? 1 : 0;
+    onCursorEnter(window, entered);
+}
+void countFocus(GLFWwindow* window, int focused) {
+    gFocuses += focused == GLFW_TRUE ? 1 : 0;
+    onWindowFocus(window, focused);
+}
+
+// Full screen at 1920 x 1080, with no window manager to hand out the focus. The library centres the
+// pointer on the new window, and the cursor starts there, in virtual units (1280 x 720). The
+// enter of the pointer, reported at its place before the centring, and the capture of the pointer
+// when the focus comes (which this X server reports as a move to its corner) are no moves; the
+// player's motion that follows is one. So is the capture when the focus comes back from another window.
+TEST(CapturedCursor, StartsAtThePointerInVirtualUnitsAndMovesOnlyByThePlayersMotion) {
+    NoPendingStopSignal noStop;
+    PrivateXServer xServer("1920x1080x24");
+    ASSERT_TRUE(xServer.ok());
+    ASSERT_EQ(std::system("xdotool mousemove 300 200 >/dev/null 2>&1"), 0);
+    CursorScriptApp app(true);
+    gApp = &app;
+    gEnters = 0;
+    gFocuses = 0;
+    Position atStart;
+    Position afterEnter;
+    Position afterFocus;
+    Position afterRefocus;
+    Position afterMotion;
+    GLFWwindow* other = nullptr;
+    app.script = {
+        {"the window to be up", [&] {
+             atStart = app.cursor();
+             glfwSetCursorEnterCallback(app.window, countEnter);
+             glfwSetWindowFocusCallback(app.window, countFocus);
+             return true;
+         }},
+        {"the enter", [&] { return gEnters > 0; }},
+        {"a frame after the enter", [&] {
+             afterEnter = app.cursor();
+             return true;
+         }},
+        {"the focus", [&] { return app.focus() && gFocuses > 0; }},
+        {"a frame after the focus", [&] {
+             afterFocus = app.cursor();
+             return true;
+         }},
+        {"the focus to leave for another window", [&] {
+             if (other == nullptr) {
+                 other = glfwCreateWindow(100, 100, "other", nullptr, nullptr);
+             }
+             if (other != nullptr && app.focused()) {
+                 glfwFocusWindow(other);
+             }
+             return other != nullptr && !app.focused();
+         }},
+        {"the focus to come back", [&] { return app.focus() && gFocuses > 1; }},
+        {"a frame after the focus came back", [&] {
+             afterRefocus = app.cursor();
+             return std::system("xdotool mousemove_relative -- 30 20 >/dev/null 2>&1") == 0;
+         }},
+        {"the player's motion", [&] { return app.cursor() != afterRefocus; }},
+        {"a frame after the motion", [&] {
+             afterMotion = app.cursor();
+             return true;
+         }},
+    };
+    EXPECT_EQ(app.run(), 0);
+    gApp = nullptr;
+    ASSERT_EQ(app.failedStep, nullptr) << "no " << app.failedStep << " within " << kStepLimit.count() << " s";
+    EXPECT_EQ(atStart, Position(640.0, 360.0)) << "the screen's centre in virtual units";
+    EXPECT_EQ(afterEnter, Position(640.0, 360.0));
+    EXPECT_EQ(afterFocus, Position(640.0, 360.0));
+    EXPECT_EQ(afterRefocus, Position(640.0, 360.0));
+    EXPECT_EQ(afterMotion, Position(670.0, 380.0));
+}
+
+// The library's own moves, called as it would during a frame's event poll (the loop's own poll
+// follows), on a focused window: the move that comes with an enter, or with the focus, is undone
+// unless the pointer already stood where the cursor was; the player's moves in later frames count.
+TEST(CapturedCursor, OnlyTheJumpThatComesWithAnEnterOrAFocusIsUndone) {
     struct Case {
         const char* name;
-        bool jumpComes;   // false: the pointer entered where the cursor already was
+        void (*announce)(GLFWwindow*);   // the enter or the focus, as the library reports it
+        bool jumpComes;                  // false: the pointer stood where the cursor was
     };
-    const Case cases[] = {{"enter with its jump", true}, {"enter at the cursor's place", false}};
+    const auto enter = [](GLFWwindow* window) { onCursorEnter(window, GLFW_TRUE); };
+    const auto focus = [](GLFWwindow* window) { onWindowFocus(window, GLFW_TRUE); };
+    const Case cases[] = {
+        {"enter with its jump", enter, true},
+        {"enter at the cursor's place", enter, false},
+        {"focus with the capture's move", focus, true},
+        {"focus at the cursor's place", focus, false},
+    };
     NoPendingStopSignal noStop;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrivateXServer xServer;
         ASSERT_TRUE(xServer.ok());
-        PointerEnterApp app;
+        CursorScriptApp app(false);
         gApp = &app;
-        bool focused = false;
-        Position afterEnter;
+        // The library moving the captured cursor, and telling the application so.
+        const auto cursorMovesTo = [&app](double x, double y) {
+            glfwSetCursorPos(app.window, x, y);
+            onCursorPos(app.window, x, y);
+        };
+        Position afterJump;
         Position afterMove;
         Position afterNextMove;
         app.script = {
-            [&] {
-                glfwFocusWindow(app.window);
-                focused = waitForEvents([&] { return glfwGetWindowAttrib(app.window, GLFW_FOCUSED) == GLFW_TRUE; });
-            },
-            [] {},   // the events of focusing settle
-            [&] {
-                app.cursorMovesTo(100.0, 100.0);
-                onCursorEnter(app.window, GLFW_TRUE);
-                if (c.jumpComes) {
-                    app.cursorMovesTo(500.0, 300.0);
-                }
-                afterEnter = app.cursor();
-            },
-            [&] {
-                app.cursorMovesTo(160.0, 120.0);   // the player's move, in a later frame
-                afterMove = app.cursor();
-            },
-            [&] {
-                app.cursorMovesTo(200.0, 150.0);
-                afterNextMove = app.cursor();
-            },
+            {"the focus", [&] { return app.focus(); }},
+            {"a frame after the focus", [] { return true; }},
+            {"a frame for the jump", [&] {
+                 cursorMovesTo(100.0, 100.0);
+                 c.announce(app.window);
+                 if (c.jumpComes) {
+                     cursorMovesTo(500.0, 300.0);
+                 }
+                 afterJump = app.cursor();
+                 return true;
+             }},
+            {"a frame for the player's move", [&] {
+                 cursorMovesTo(160.0, 120.0);
+                 afterMove = app.cursor();
+                 return true;
+             }},
+            {"a frame for the next move", [&] {
+                 cursorMovesTo(200.0, 150.0);
+                 afterNextMove = app.cursor();
+                 return true;
+             }},
         };
         EXPECT_EQ(app.run(), 0);
         gApp = nullptr;
-        if (!focused) {
-            GTEST_SKIP() << "the X server gave the window no focus";
-        }
-        EXPECT_EQ(afterEnter, Position(100.0, 100.0));
+        ASSERT_EQ(app.failedStep, nullptr) << "no " << app.failedStep << " within " << kStepLimit.count() << " s";
+        EXPECT_EQ(afterJump, Position(100.0, 100.0));
         EXPECT_EQ(afterMove, Position(160.0, 120.0));
         EXPECT_EQ(afterNextMove, Position(200.0, 150.0));
     }

@@ -219,8 +219,8 @@ TEST_F(ControlsTest, MenuButtonsActWhenReleased) {
     struct Case {
         const char* name;
         std::vector<int> heldKeys;     // held since an earlier step
-        std::vector<int> tappedKeys;   // pressed and released in this step
-        std::vector<int> pressedKeys;  // only pressed in this step
+        std::vector<int> tappedKeys;   // pressed and released in one poll: released in the next step
+        std::vector<int> pressedKeys;  // only pressed
         int tappedButton;              // -1 for none
         Field expected;
     };
@@ -253,6 +253,10 @@ TEST_F(ControlsTest, MenuButtonsActWhenReleased) {
             pressMouse(c.tappedButton);
             releaseMouse(c.tappedButton);
         }
+        const MenuInput pressStep = menuStep();
+        EXPECT_FALSE(pressStep.select || pressStep.back || pressStep.tab || pressStep.leftClick ||
+                     pressStep.rightClick)
+            << c.name << ": acted on the press";
         const MenuInput input = menuStep();
         EXPECT_EQ(input.select, c.expected == Select) << c.name;
         EXPECT_EQ(input.back, c.expected == Back) << c.name;
@@ -300,7 +304,6 @@ TEST_F(ControlsTest, KeysAndButtonsDownWhenAMenuAppearsActOnlyOncePressedAgain) 
                 letGo();
             }
             ignoreHeldMenuInputsUntilReleased();
-            EXPECT_EQ(gMenuRepeatTimer, 0.0f);
             int acted = 0;
             for (int step = 0; step < 30; ++step) {
                 acted += (menuStep().*c.acts) ? 1 : 0;
@@ -320,6 +323,44 @@ TEST_F(ControlsTest, KeysAndButtonsDownWhenAMenuAppearsActOnlyOncePressedAgain) 
             letGo();
             acted += (menuStep().*c.acts) ? 1 : 0;
             EXPECT_GE(acted, 1) << "pressed again";
+        }
+    }
+}
+
+// A menu has just appeared, long after the last menu direction: a tap of any direction key moves it
+// once, at once, the move keys too, which have no fresh press of their own.
+TEST_F(ControlsTest, ATapRightAfterAMenuAppearsMovesItOnce) {
+    struct Case {
+        const char* name;
+        int key;
+        bool MenuInput::*moves;
+    };
+    const Case cases[] = {
+        {"W", kKeyW, &MenuInput::up},       {"A", kKeyA, &MenuInput::left},   {"S", kKeyS, &MenuInput::down},
+        {"D", kKeyD, &MenuInput::right},    {"Up", kKeyUp, &MenuInput::up},   {"Down", kKeyDown, &MenuInput::down},
+        {"Left", kKeyLeft, &MenuInput::left}, {"Right", kKeyRight, &MenuInput::right},
+    };
+    for (const Case& c : cases) {
+        for (const bool inOnePoll : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (inOnePoll ? ", pressed and released in one poll" : ", held a step"));
+            detachInput();
+            gMenuRepeatTimer = 5.0f;
+            endStep();
+            ignoreHeldMenuInputsUntilReleased();
+            press(c.key);
+            if (inOnePoll) {
+                release(c.key);
+            }
+            std::vector<int> moveSteps;
+            for (int step = 0; step < 12; ++step) {
+                if (menuStep().*c.moves) {
+                    moveSteps.push_back(step);
+                }
+                if (!inOnePoll && step == 0) {
+                    release(c.key);
+                }
+            }
+            EXPECT_EQ(moveSteps, (std::vector<int>{0}));
         }
     }
 }
@@ -604,6 +645,24 @@ TEST_F(GamepadControlsTest, PadInputsDownWhenAMenuAppearsActOnlyOncePressedAgain
     }
 }
 
+// The stick has no fresh press: right after a menu appears, a flick of it moves the menu once all
+// the same.
+TEST_F(GamepadControlsTest, AStickFlickRightAfterAMenuAppearsMovesItOnce) {
+    gMenuRepeatTimer = 5.0f;
+    padStep();
+    endStep();
+    ignoreHeldMenuInputsUntilReleased();
+    pad->setAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    std::vector<int> downSteps;
+    for (int step = 0; step < 12; ++step) {
+        if (padMenuStep().down) {
+            downSteps.push_back(step);
+        }
+        pad->setAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    }
+    EXPECT_EQ(downSteps, (std::vector<int>{0}));
+}
+
 TEST_F(GamepadControlsTest, PadIsIgnoredByMenusWhileTheKeyboardIsInEffect) {
     gControlType = ControlType::KeyboardMouse;
     for (int button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_Y,
@@ -710,6 +769,7 @@ TEST_F(CursorTest, MouseAimPointsFromTheShipToTheCursorInTheArena) {
         return Vec2{z * (arena.x - p.x) + w / 2.0f, z * (arena.y - p.y) + (h - kHudBarHeight) / 2.0f + kHudBarHeight * z};
     };
     pressMouse(kMouseLeft);
+    endStep();
     const Vec2 offsets[] = {{200.0f, -150.0f}, {-120.0f, 0.0f}, {0.0f, 160.0f}, {-90.0f, -90.0f}};
     for (Vec2 offset : offsets) {
         const Vec2 screen = screenPoint(game.player.position + offset);
@@ -723,10 +783,14 @@ TEST_F(CursorTest, MouseAimPointsFromTheShipToTheCursorInTheArena) {
 }
 
 TEST_F(CursorTest, CursorThatLeftTheScreenIsPutBackOnItsEdge) {
-    glfwFocusWindow(app.window);
-    if (!waitForEvents([&] { return glfwGetWindowAttrib(app.window, GLFW_FOCUSED) == GLFW_TRUE; })) {
-        GTEST_SKIP() << "the X server gave the window no focus";
+    // Moving the cursor needs the focus; a busy X server may take a while to hand it over.
+    bool focused = false;
+    for (int attempt = 0; attempt < 20 && !focused; ++attempt) {
+        glfwFocusWindow(app.window);
+        focused = waitForEvents([&] { return glfwGetWindowAttrib(app.window, GLFW_FOCUSED) == GLFW_TRUE; },
+                                std::chrono::seconds(1));
     }
+    ASSERT_TRUE(focused) << "the X server gave the window no focus";
     ASSERT_TRUE(moveCursor(1400, 300));
     keepCursorInWindow();
     EXPECT_TRUE(waitForEvents([&] { return cursorAt(1280.0, 300.0); }));
