@@ -22,8 +22,9 @@ constexpr int kBarRunPixels = 60;
 constexpr int kBarMinRows = 16;
 constexpr int kBarTolerance = 4;
 
-// The game's virtual screen is this wide in any window.
+// The game's virtual screen in any window, which its cursor cannot leave.
 constexpr float kGameWidth = 1280.0f;
+constexpr float kGameHeight = 720.0f;
 // Bars compared in game units, which a window of another size scales.
 constexpr float kGameBarTolerance = 4.0f;
 // From the bottom of one row's bar to the top of the next: the gap between entries less the 4 units
@@ -173,13 +174,18 @@ Bar tapUntilTheHighlightMoves(const std::string& key) {
 }
 
 void walkGameCursorTo(int x, int y) {
+    // From the corner nearest the point: the fewer the steps, the fewer a stalled game can lose.
+    const int cornerX = x < int(kGameWidth) / 2 ? 0 : int(kGameWidth);
+    const int cornerY = y < int(kGameHeight) / 2 ? 0 : int(kGameHeight);
+    const std::string pushX = cornerX == 0 ? "-300" : "300";
+    const std::string pushY = cornerY == 0 ? "-300" : "300";
     for (int i = 0; i < 6; ++i) {
-        xdotool({"mousemove_relative", "--", "-300", "-300"});
+        xdotool({"mousemove_relative", "--", pushX, pushY});
         pause(150ms);
     }
     constexpr int kStep = 150;   // well inside half the window, where the game re-centres it
-    int atX = 0;
-    int atY = 0;
+    int atX = cornerX;
+    int atY = cornerY;
     while (atX != x || atY != y) {
         const int dx = std::clamp(x - atX, -kStep, kStep);
         const int dy = std::clamp(y - atY, -kStep, kStep);
@@ -347,6 +353,9 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     if (target.empty()) {
         return ::testing::AssertionFailure() << "no row \"" << row << "\" to hover";
     }
+    if (isOn(row)) {
+        return ::testing::AssertionFailure() << row << " is highlighted already: a hover there would show nothing";
+    }
     ::testing::AssertionResult on = ::testing::AssertionFailure();
     for (int walk = 0; walk < 3 && !on; ++walk) {
         walkGameCursorTo(int(std::lround(target.centreX())), int(std::lround(target.centreY())));
@@ -384,8 +393,12 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     return ::testing::AssertionFailure() << kPressTries << " taps of " << key << " did not bring " << what;
 }
 
-::testing::AssertionResult MenuDriver::clickUntil(const std::function<bool()>& done, const std::string& what) {
+::testing::AssertionResult MenuDriver::clickUntil(const std::function<bool()>& done, const std::string& what,
+                                                  const std::function<void()>& aim) {
     for (int click = 0; click < kPressTries; ++click) {
+        if (aim) {
+            aim();
+        }
         // Held a little: a click acts on its release, or on its press for the maker's logo.
         xdotool({"mousedown", "1"});
         pause(100ms);

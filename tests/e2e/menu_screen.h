@@ -56,8 +56,9 @@ void tapMoveKey(const std::string& key);
 // may still be on its way. Returns the highlight once it rests, or where it stayed after three tries.
 Bar tapUntilTheHighlightMoves(const std::string& key);
 
-// The game hides and frees the pointer, reading only how far it moves: pushed far up and left, its
-// cursor stops in the corner, and from there small steps walk it to (x, y) in the cursor's units.
+// The game hides and frees the pointer, reading only how far it moves: pushed far into a corner,
+// its cursor stops there, and from the corner nearest (x, y) small steps walk it to that point in
+// the cursor's units. A game stalled through a step can lose it: whoever walks checks the landing.
 void walkGameCursorTo(int x, int y);
 
 // The highlight bar in the game's own units, 1280 across whatever the window's size, so that bars of
@@ -110,7 +111,8 @@ public:
 
     // Up and Down taps, the shorter way round the list, until the highlight rests on the row.
     ::testing::AssertionResult moveTo(const std::string& row);
-    // Walks the game's cursor onto the row, which the hover highlights.
+    // Walks the game's cursor onto the row, which the hover highlights; again when a stalled game lost
+    // a step of the walk. Another row must be highlighted at first, for the hover to show.
     ::testing::AssertionResult hover(const std::string& row);
     // Quick taps of a left or right key on the highlighted choice until its value on screen changes:
     // one change of the value, whether or not the game lost a tap.
@@ -120,8 +122,9 @@ public:
     // answer each before the next.
     ::testing::AssertionResult tapUntil(const std::string& key, const std::function<bool()>& done,
                                         const std::string& what);
-    // Left clicks where the cursor is, one at a time, until done() holds.
-    ::testing::AssertionResult clickUntil(const std::function<bool()>& done, const std::string& what);
+    // Left clicks, one at a time, until done() holds; aim() (a walk of the cursor, say) before each.
+    ::testing::AssertionResult clickUntil(const std::function<bool()>& done, const std::string& what,
+                                          const std::function<void()>& aim = {});
     // Taps the key until the highlight leaves the place where it rested (or comes, or goes).
     ::testing::AssertionResult tapUntilTheHighlightLeaves(const std::string& key);
     // Clicks until the highlight leaves the place where it rested.

@@ -89,10 +89,11 @@ protected:
     }
 
     // A left click that re-creates the window: the new one gets the focus once it is up. The click
-    // is made again only when neither a new window nor `answered` shows the game saw it.
-    void clickAndRefocus(const std::function<bool()>& answered = [] { return false; }) {
+    // is made again, after aim(), only when neither a new window nor `answered` shows the game saw it.
+    void clickAndRefocus(const std::function<bool()>& answered = [] { return false; },
+                         const std::function<void()>& aim = {}) {
         const std::string old = window;
-        ASSERT_TRUE(menus.clickUntil([&] { return windowReplaced() || answered(); }, "a new window"));
+        ASSERT_TRUE(menus.clickUntil([&] { return windowReplaced() || answered(); }, "a new window", aim));
         ASSERT_NO_FATAL_FAILURE(findAndFocusWindow(old));
     }
 
@@ -157,9 +158,8 @@ TEST_P(PointerTest, WindowModeChangeLeavesTheOptionsMenuAsItWasForTheStepsThatFo
 TEST_P(PointerTest, ClickOnWindowModeChangesItAndLeavesTheOptionsMenuOpenOnBack) {
     OptionsRows rows;
     ASSERT_NO_FATAL_FAILURE(openOptionsAtRest("30_options", rows));
-    ASSERT_TRUE(menus.moveTo("Window Mode"));
 
-    // The rows are centred on the screen; the hover must land on Window Mode itself.
+    // From Back, the hover must bring the highlight to Window Mode itself.
     ASSERT_TRUE(menus.hover("Window Mode"));
     shoot("31_window_mode_hovered");
     ASSERT_NO_FATAL_FAILURE(clickAndRefocus());
@@ -186,11 +186,13 @@ TEST_P(PointerTest, ClickOnTheMakersLogoLeavesFullScreenAndActivatesNothingElse)
     const char* path = std::getenv("PATH");
     ASSERT_NO_FATAL_FAILURE(startGame({"PATH=" + bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}));
 
-    walkGameCursorTo(kLogoCentreX, kLogoCentreY);
     const GameBar before = menus.restingBar();
-    shoot("20_logo_hovered");
     ASSERT_FALSE(before.empty());
-    ASSERT_NO_FATAL_FAILURE(clickAndRefocus([&] { return fs::exists(record); }));
+    // The logo shows no highlight to check a walk by: a click that brought nothing follows a new walk.
+    ASSERT_NO_FATAL_FAILURE(clickAndRefocus([&] { return fs::exists(record); }, [&] {
+        walkGameCursorTo(kLogoCentreX, kLogoCentreY);
+        shoot("20_logo_hovered");
+    }));
 
     EXPECT_EQ(geometry().width, 1280) << "full screen left for a window";
     const GameBar after = menus.restingBar();
