@@ -186,13 +186,15 @@ TEST_P(PointerTest, ClickOnTheMakersLogoLeavesFullScreenAndActivatesNothingElse)
     const char* path = std::getenv("PATH");
     ASSERT_NO_FATAL_FAILURE(startGame({"PATH=" + bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}));
 
-    const GameBar before = menus.restingBar();
-    ASSERT_FALSE(before.empty());
     // The logo shows no highlight to check a walk by: a click that brought nothing follows a new walk.
+    // The walk may pass over a row; the click must leave the menu as the walk left it.
+    GameBar before;
     ASSERT_NO_FATAL_FAILURE(clickAndRefocus([&] { return fs::exists(record); }, [&] {
         walkGameCursorTo(kLogoCentreX, kLogoCentreY);
+        before = menus.restingBar();
         shoot("20_logo_hovered");
     }));
+    ASSERT_FALSE(before.empty());
 
     EXPECT_EQ(geometry().width, 1280) << "full screen left for a window";
     const GameBar after = menus.restingBar();
