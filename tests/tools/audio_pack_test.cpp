@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -66,7 +67,12 @@ std::vector<std::uint8_t> fileBytes(const std::string& path) {
 
 float decibels(float gain) { return 20.0f * std::log10(std::max(gain, 1e-9f)); }
 
-int everyCore() { return std::max(1, int(std::thread::hardware_concurrency())); }
+// As many threads as the scripts run jobs: GLOAMRUSH_JOBS when it is set, else every core.
+int jobsToUse() {
+    const char* jobs = std::getenv("GLOAMRUSH_JOBS");
+    const int count = jobs != nullptr ? std::atoi(jobs) : 0;
+    return count >= 1 ? count : std::max(1, int(std::thread::hardware_concurrency()));
+}
 
 // The game's tracks cut to their first phrase of two bars: every style, kit and instrument, in seconds.
 std::vector<TrackPlan> shortTracks() {
@@ -102,7 +108,7 @@ void expectTheGameLoadsEveryFile(const std::string& directory) {
 TEST(AudioPack, WritesEveryFileTheGameLoadsAndTheSameBytesOnEachRun) {
     ASSERT_EQ(filesIn(kBuiltAudioDir), expectedFileNames()) << "the pack the build made, in " << kBuiltAudioDir;
     ScratchDir pack;
-    ASSERT_TRUE(writeAudioPack(pack.path, everyCore()));
+    ASSERT_TRUE(writeAudioPack(pack.path, jobsToUse()));
     EXPECT_EQ(filesIn(pack.path), expectedFileNames());
     for (const std::string& name : expectedFileNames()) {
         const std::string bytes = readFile(pack.file(name));
@@ -135,7 +141,7 @@ TEST(AudioPack, ReportsFailureWhenTheFolderIsMissingOrAFileCannotBeWritten) {
     EXPECT_FALSE(writeAudioPack(scratch.file("missing/folder"), 1));
     // A folder where one cue file belongs: that file cannot be created, the rest still are.
     std::filesystem::create_directories(scratch.file("UI_Hover.wav"));
-    EXPECT_FALSE(writeAudioPack(scratch.path, shortTracks(), everyCore()));
+    EXPECT_FALSE(writeAudioPack(scratch.path, shortTracks(), jobsToUse()));
     for (const std::string& name : expectedFileNames()) {
         EXPECT_EQ(std::filesystem::is_regular_file(scratch.file(name)), name != "UI_Hover.wav") << name;
     }
