@@ -321,7 +321,7 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
         const Stage shown = shoot("3" + std::to_string(page) + "_how_to_play_page");
         EXPECT_LT(shown.highlightPixels, kHighlightPixels) << "page " << page;
         tapMoveKey("Return");
-        pause(800ms);
+        pause(400ms);
     }
     for (int extra = 0; extra < 3 && menus.highlightWithin(4s).empty(); ++extra) {
         std::printf("a page is still up: Return again\n");

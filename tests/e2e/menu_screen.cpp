@@ -61,6 +61,10 @@ int highlightRun(const ScreenImage& image, int y, int* left, int* right) {
 
 Bar barOnScreen() { return highlightBar(captureScreen()); }
 
+// Down for 50 ms: a stall of under 0.2 s between press and release leaves it short of the menus'
+// 0.25-s repeat delay.
+void tapShort(const std::string& key) { xdotool({"keydown", key, "sleep", "0.05", "keyup", key}); }
+
 // The bar once it has looked the same for kRestTime, or the last look after the limit.
 template <typename Look, typename Same>
 auto restingLook(Look look, Same same, std::chrono::milliseconds limit) {
@@ -154,12 +158,15 @@ WindowGeometry windowGeometry(const std::string& window) {
     return geometry;
 }
 
-void tapMoveKey(const std::string& key) { xdotool({"keydown", key, "sleep", "0.05", "keyup", key}); }
+void tapMoveKey(const std::string& key) {
+    tapShort(key);
+    pause(400ms);
+}
 
 Bar tapUntilTheHighlightMoves(const std::string& key) {
     const Bar before = restingLook(barOnScreen, sameBar, 20s);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        tapMoveKey(key);
+        tapShort(key);
         const auto deadline = Clock::now() + kAnswerTime;
         Bar after = barOnScreen();
         while (sameBar(after, before) && Clock::now() < deadline) {
@@ -331,7 +338,7 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
         const int down = (target - at + count) % count;
         const bool goDown = down <= count - down;
         const char* key = goDown ? "Down" : "Up";
-        tapMoveKey(key);
+        tapShort(key);
         if (!highlightLeaves(bar, kAnswerTime)) {
             std::printf("%s on %s was lost: tapped again\n", key, rowName(at).c_str());
         }
@@ -380,7 +387,7 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
 ::testing::AssertionResult MenuDriver::tapUntil(const std::string& key, const std::function<bool()>& done,
                                                 const std::string& what) {
     for (int tap = 0; tap < kPressTries; ++tap) {
-        tapMoveKey(key);
+        tapShort(key);
         const auto deadline = Clock::now() + kAnswerTime;
         while (Clock::now() < deadline) {
             if (done()) {

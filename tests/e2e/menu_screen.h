@@ -47,8 +47,9 @@ struct WindowGeometry {
 // The place and size of a window on the screen, by its xdotool id.
 WindowGeometry windowGeometry(const std::string& window);
 
-// A key held down for 50 ms: a stalled frame between its press and its release cannot stretch it to
-// the menus' repeat delay. A stall that swallows the whole tap can lose it (press and release in one
+// A key held down for 50 ms, then a pause for the frame that answers it: a stall of under 0.2 s
+// between its press and its release leaves it short of the menus' repeat delay. A longer stall can
+// make it two moves, and one that swallows the whole tap can lose it (press and release in one
 // poll), so whoever taps reads what came of it.
 void tapMoveKey(const std::string& key);
 
