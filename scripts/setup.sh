@@ -3,12 +3,14 @@
 
 GLOAMRUSH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# How many compile and test jobs run at once: every core unless GLOAMRUSH_JOBS says fewer.
+# How many compile and test jobs run at once, and how many threads the asset generator composes
+# music on: every core unless GLOAMRUSH_JOBS says fewer. Exported, so tests that generate follow it.
 GLOAMRUSH_JOBS="${GLOAMRUSH_JOBS:-$(nproc)}"
 if ! [[ "$GLOAMRUSH_JOBS" =~ ^[1-9][0-9]*$ ]]; then
   echo "GLOAMRUSH_JOBS must be a whole number of at least 1, not '$GLOAMRUSH_JOBS'" >&2
   exit 2
 fi
+export GLOAMRUSH_JOBS
 
 GLOAMRUSH_PACKAGES=(
   g++ cmake pkg-config make
