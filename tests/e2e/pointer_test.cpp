@@ -75,8 +75,10 @@ protected:
     // wraps), the cursor resting off every row, away from the centre where a new window puts it.
     void openOptionsAtRest(const std::string& shotName, OptionsRows& rows) {
         ASSERT_NO_FATAL_FAILURE(startGame());
-        walkGameCursorTo(kRestingX, kRestingY);
+        // The rows are known from the menu as it opens: wherever the walk leaves the highlight, the
+        // keys go on from that row.
         ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
+        walkGameCursorTo(kRestingX, kRestingY);
         ASSERT_TRUE(menus.moveTo("Options"));
         rows.options = menus.restingBar();
         ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
