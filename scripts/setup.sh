@@ -3,12 +3,14 @@
 
 GLOAMRUSH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# How many compile and test jobs run at once: every core unless GLOAMRUSH_JOBS says fewer.
+# How many compile and test jobs run at once, and how many threads the asset generator composes
+# music on: every core unless GLOAMRUSH_JOBS says fewer. Exported, so tests that generate follow it.
 GLOAMRUSH_JOBS="${GLOAMRUSH_JOBS:-$(nproc)}"
 if ! [[ "$GLOAMRUSH_JOBS" =~ ^[1-9][0-9]*$ ]]; then
   echo "GLOAMRUSH_JOBS must be a whole number of at least 1, not '$GLOAMRUSH_JOBS'" >&2
   exit 2
 fi
+export GLOAMRUSH_JOBS
 
 GLOAMRUSH_PACKAGES=(
   g++ cmake pkg-config make
@@ -55,11 +57,14 @@ ensure_packages() {
 }
 
 # configure_and_build BUILD_DIR CMAKE_ARGS...
+# The job count reaches the asset tool the build runs through the cache: configured again only when
+# it changed.
 configure_and_build() {
   local build_dir="$1"
   shift
-  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S "$GLOAMRUSH_ROOT" -B "$build_dir" "$@" || return 1
+  if [ ! -f "$build_dir/CMakeCache.txt" ] ||
+     ! grep -qx "GLOAMRUSH_JOBS:STRING=$GLOAMRUSH_JOBS" "$build_dir/CMakeCache.txt"; then
+    cmake -S "$GLOAMRUSH_ROOT" -B "$build_dir" "$@" -DGLOAMRUSH_JOBS="$GLOAMRUSH_JOBS" || return 1
   fi
   cmake --build "$build_dir" -j "$GLOAMRUSH_JOBS"
 }

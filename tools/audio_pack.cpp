@@ -8,6 +8,8 @@
 #include "tools/audio_sfx.h"
 #include "tools/audio_wav_writer.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -41,25 +43,38 @@ bool writeCueSounds(const std::string& directory) {
 
 } // namespace
 
-bool writeAudioPack(const std::string& directory) {
+bool writeAudioPack(const std::string& directory, int jobs) {
+    return writeAudioPack(directory, musicTrackPlans(), jobs);
+}
+
+bool writeAudioPack(const std::string& directory, const std::vector<TrackPlan>& tracks, int jobs) {
     std::error_code error;
     if (!std::filesystem::is_directory(directory, error)) {
         std::fprintf(stderr, "No such directory: %s\n", directory.c_str());
         return false;
     }
-    // Each track is composed, mixed and encoded on its own thread; the effects render meanwhile.
-    const std::vector<TrackPlan>& plans = musicTrackPlans();
-    std::vector<std::vector<std::uint8_t>> files(plans.size());
-    std::vector<std::thread> workers;
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        workers.emplace_back([&files, &plans, i] { files[i] = renderMusicFile(composeTrack(plans[i])); });
+    // Each track is composed, mixed and encoded by whichever thread takes it next; this thread renders
+    // the effects first, then takes tracks too. Every track lands in its own slot, so the order the
+    // threads take them in changes nothing.
+    std::vector<std::vector<std::uint8_t>> files(tracks.size());
+    std::atomic<std::size_t> next{0};
+    const auto renderTracks = [&files, &tracks, &next] {
+        for (std::size_t i = next++; i < tracks.size(); i = next++) {
+            files[i] = renderMusicFile(composeTrack(tracks[i]));
+        }
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t helperCount = std::min(std::size_t(std::max(jobs, 1) - 1), tracks.size());
+    for (std::size_t i = 0; i < helperCount; ++i) {
+        helpers.emplace_back(renderTracks);
     }
     bool ok = writeCueSounds(directory);
-    for (std::thread& worker : workers) {
-        worker.join();
+    renderTracks();
+    for (std::thread& helper : helpers) {
+        helper.join();
     }
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        ok = writeFile(directory, plans[i].fileName + ".ogg", files[i]) && ok;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        ok = writeFile(directory, tracks[i].fileName + ".ogg", files[i]) && ok;
     }
     return ok;
 }

@@ -1,7 +1,9 @@
 // The real game from start to exit on an X server of the test's own: xdotool drives it with keys
 // and the mouse from the main menu into a Waves game (fires, pauses by key and by losing focus, goes
 // back and exits), and through the options, how-to-play and credits screens, checking the saved
-// settings; screenshots of every stage land beside the test binary.
+// settings; screenshots of every stage land beside the test binary. Every step reads where it
+// landed (the highlighted row by its index, the screen that came) and taps again or comes back
+// when a busy machine lost a tap or stalled the game through one.
 #include "game_process.h"
 #include "menu_screen.h"
 #include "screen_capture.h"
@@ -44,14 +46,6 @@ constexpr int kDefaultMusicVolume = 8;
 constexpr int kDefaultSoundVolume = 10;
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
-
-// A key held long enough for a frame to see it down, and short of the menus' 0.25-s repeat.
-void tapKey(const std::string& key) {
-    xdotool({"keydown", key});
-    pause(180ms);
-    xdotool({"keyup", key});
-    pause(400ms);
-}
 
 std::vector<unsigned char> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -109,14 +103,24 @@ protected:
     // Without a window manager nobody hands out the keyboard focus: the test does.
     void focusGame() { ASSERT_TRUE(xdotool({"windowfocus", "--sync", window})); }
 
-    // Starts the game, waits for its start-up to finish and gives its window the focus.
+    // Starts the game, waits for its start-up to finish, gives its window the focus and waits for
+    // the main menu to rest on "Play".
     void startAndFocusGame() {
         ASSERT_NO_FATAL_FAILURE(startGame());
         ASSERT_TRUE(waitForLogLine("Init done.", 120s)) << readFile(outputPath);
         window = findWindow();
         ASSERT_FALSE(window.empty());
         ASSERT_NO_FATAL_FAILURE(focusGame());
-        pause(1500ms);
+        menus.useWindow(window);
+        ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
+    }
+
+    // Finds the window that replaced the last one and gives it the focus.
+    void focusNewWindow() {
+        window = game.findWindow(window);
+        ASSERT_FALSE(window.empty()) << "no new window came";
+        ASSERT_NO_FATAL_FAILURE(focusGame());
+        menus.useWindow(window);
     }
 
     // Gives the focus back to whatever lies under the pointer, as switching away would.
@@ -126,27 +130,6 @@ protected:
         XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
         XSync(display, False);
         XCloseDisplay(display);
-    }
-
-    // A move up or down the list, which must move the highlight.
-    static Bar tapDirection(const std::string& key) {
-        const Bar before = measure(captureScreen()).bar;
-        const Bar after = tapUntilTheHighlightMoves(key);
-        EXPECT_FALSE(after.near(before)) << key << " did not move the highlight from " << before;
-        return after;
-    }
-
-    // Walks the game's cursor to a point of the screen.
-    void moveGameCursorTo(int screenX, int screenY) {
-        const WindowGeometry window = windowGeometry(this->window);
-        walkGameCursorTo(screenX - window.x, screenY - window.y);
-    }
-
-    static void click() {
-        xdotool({"mousedown", "1"});
-        pause(180ms);
-        xdotool({"mouseup", "1"});
-        pause(400ms);
     }
 
     Stage shoot(const std::string& name) {
@@ -166,6 +149,7 @@ protected:
     const fs::path& userFolder = game.userFolder;
     const fs::path& outputPath = game.outputPath;
     std::string window;
+    MenuDriver menus;
 };
 
 TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
@@ -174,11 +158,11 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     const Stage mainMenu = shoot("01_main_menu");
     EXPECT_GT(mainMenu.highlightPixels, kHighlightPixels);
 
-    tapKey("Return");   // Play
-    pause(800ms);
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
+    ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
     EXPECT_GT(shoot("02_play_menu").highlightPixels, kHighlightPixels);
 
-    tapKey("Return");   // Play Waves: the lead-in, then play
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play Waves: the lead-in, then play
     shoot("03_lead_in");
     pause(2000ms);
     const Stage playing = shoot("04_playing");
@@ -194,37 +178,37 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     xdotool({"keyup", "d"});
     EXPECT_LT(firing.highlightPixels, kHighlightPixels);
 
-    tapKey("Escape");   // pause
-    pause(600ms);
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));   // pause
+    ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
     const Stage paused = shoot("06_paused");
     EXPECT_GT(paused.highlightPixels, kHighlightPixels);
     EXPECT_LT(paused.brightness, playing.brightness * 0.8) << "the paused game is dimmed";
 
-    tapKey("Escape");   // resume once the pause menu has left
-    pause(800ms);
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));   // resume
+    EXPECT_TRUE(menus.restingBar().empty()) << "the game went on";
     const Stage resumed = shoot("07_resumed");
     EXPECT_LT(resumed.highlightPixels, kHighlightPixels);
 
     takeFocusAway();    // losing the focus pauses too
-    pause(1000ms);
+    EXPECT_FALSE(menus.highlightWithin(10s).empty()) << "no pause menu came when the focus left";
     EXPECT_GT(shoot("08_focus_lost").highlightPixels, kHighlightPixels);
     focusGame();
-    pause(300ms);
+    ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
 
-    tapKey("Up");       // from Continue round to Exit to Menu
-    tapKey("Return");
-    pause(800ms);
+    ASSERT_TRUE(menus.moveTo("Exit to Menu"));   // up from Continue, round the end of the list
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    ASSERT_TRUE(menus.open(kExitToMenuRows, "No"));
     EXPECT_GT(shoot("09_exit_confirm").highlightPixels, kHighlightPixels);
 
-    tapKey("Down");     // Yes
-    tapKey("Return");
-    pause(1000ms);
+    ASSERT_TRUE(menus.moveTo("Yes"));
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
     const Stage backInMenu = shoot("10_main_menu_again");
     EXPECT_GT(backInMenu.highlightPixels, kHighlightPixels);
     EXPECT_GT(backInMenu.brightness, paused.brightness * 1.2) << "the menus are not dimmed";
 
-    tapKey("Up");       // from Play round to Exit
-    tapKey("Return");
+    ASSERT_TRUE(menus.moveTo("Exit"));   // up from Play, round the end of the list
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
     const int exitCode = waitForExit(60s);
     EXPECT_EQ(exitCode, 0) << readFile(outputPath);
 
@@ -247,10 +231,10 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
 TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRestart) {
     ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
 
-    tapKey("Return");   // Play
-    pause(800ms);
-    tapDirection("Down");   // Play Endless
-    tapKey("Return");
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
+    ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
+    ASSERT_TRUE(menus.moveTo("Play Endless"));
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
     xdotool({"keydown", "s"});   // down against the arena's edge, never firing, until the lives run out
     bool ended = false;
     const auto deadline = std::chrono::steady_clock::now() + 180s;
@@ -262,8 +246,11 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
         xdotool({"keyup", "s"});
     }
     ASSERT_TRUE(ended) << "no end menu came";
-    const Bar restart = shoot("50_end_menu").bar;
+    // Once the menu has come in; a held key that drove it would never let it rest.
+    const GameBar restart = menus.restingBar(5s);
+    shoot("50_end_menu");
     ASSERT_FALSE(restart.empty());
+    ASSERT_TRUE(menus.open(kEndlessGameOverRows, "Restart"));
 
     // The menus' repeat steps every quarter second: a held key that drove the menu moved it many
     // times over in these two seconds and a half.
@@ -271,7 +258,7 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
     int moved = 0;
     const auto watchEnd = std::chrono::steady_clock::now() + 2500ms;
     while (std::chrono::steady_clock::now() < watchEnd) {
-        const Bar bar = measure(captureScreen()).bar;
+        const GameBar bar = menus.barNow();
         ++looks;
         moved += bar.near(restart) ? 0 : 1;
         pause(50ms);
@@ -281,9 +268,9 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
     EXPECT_EQ(moved, 0) << "the highlight moved from where it came in " << moved << " of " << looks << " looks";
 
     // A new press moves on to "Exit to Menu", below.
-    const Bar exit = tapDirection("Down");
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Down"));
     shoot("52_end_menu_exit_selected");
-    EXPECT_GT(exit.top, restart.bottom) << "the held key had left the highlight on " << restart;
+    EXPECT_TRUE(menus.isOn("Exit to Menu")) << "the held key had left the highlight on " << restart;
 }
 
 // Options by keys (music volume down, full screen to windowed), then How to Play opened
@@ -292,73 +279,65 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
 TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings) {
     ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
 
-    const Bar play = shoot("20_main_menu").bar;
-    ASSERT_FALSE(play.empty());
-    const Bar howToPlayFull = tapDirection("Down");
-    const Bar options = tapDirection("Down");
+    shoot("20_main_menu");
+    ASSERT_TRUE(menus.moveTo("How to Play"));
+    ASSERT_TRUE(menus.moveTo("Options"));
     shoot("21_options_selected");
-    EXPECT_GT(howToPlayFull.top, play.bottom);
-    EXPECT_GT(options.top, howToPlayFull.bottom);
-    tapKey("Return");
-    pause(800ms);
-    const Bar controls = shoot("22_options_menu").bar;
-    EXPECT_FALSE(controls.empty());
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    ASSERT_TRUE(menus.open(kOptionsMenuRows, "Control Type"));
+    shoot("22_options_menu");
 
-    const Bar windowMode = tapDirection("Down");   // the dead zone is hidden with the keyboard
-    const Bar sound = tapDirection("Down");
-    const Bar music = tapDirection("Down");
+    // The dead zone is hidden with the keyboard: Down goes from Control Type to Window Mode.
+    ASSERT_TRUE(menus.moveTo("Window Mode"));
+    ASSERT_TRUE(menus.moveTo("Sound Volume"));
+    ASSERT_TRUE(menus.moveTo("Music Volume"));
     shoot("23_music_selected");
-    EXPECT_GT(windowMode.top, controls.bottom);
-    EXPECT_GT(sound.top, windowMode.bottom);
-    EXPECT_GT(music.top, sound.bottom);
-    tapMoveKey("Left");
-    tapMoveKey("Left");
+    ASSERT_TRUE(menus.changeChoice("Left"));
+    ASSERT_TRUE(menus.changeChoice("Left"));
     shoot("24_music_lowered");
-    tapDirection("Up");
-    EXPECT_TRUE(tapDirection("Up").near(windowMode));
-    tapMoveKey("Right");   // full screen to windowed; the highlight moves to Back
-    pause(1500ms);
-    window = findWindow();   // a new window replaced the full-screen one
-    ASSERT_FALSE(window.empty());
-    focusGame();
-    pause(500ms);
-    const Stage windowed = shoot("25_windowed");
-    ASSERT_FALSE(windowed.bar.empty());
-    EXPECT_LT(windowed.bar.right, 1280) << windowed.bar << ": the window is 1280 wide";
-    tapKey("Return");   // Back
-    pause(800ms);
+    ASSERT_TRUE(menus.moveTo("Window Mode"));
+    // Full screen to windowed; the highlight moves to Back.
+    const std::string fullScreen = window;
+    ASSERT_TRUE(menus.tapUntil("Right", [&] { return !game.findWindow(fullScreen, 0ms).empty(); }, "a new window"));
+    ASSERT_NO_FATAL_FAILURE(focusNewWindow());
+    EXPECT_EQ(menus.geometry().width, 1280) << "the window is 1280 wide";
+    EXPECT_TRUE(menus.isOn("Back"));
+    shoot("25_windowed");
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Back
 
-    const Bar optionsWindowed = shoot("26_main_menu_windowed").bar;
-    ASSERT_FALSE(optionsWindowed.empty());
-    const Bar howToPlay = tapDirection("Up");
+    ASSERT_TRUE(menus.open(kMainMenuRows, "Options"));
+    shoot("26_main_menu_windowed");
+    ASSERT_TRUE(menus.moveTo("How to Play"));
     shoot("27_how_to_play_selected");
-    ASSERT_FALSE(howToPlay.empty());
-    EXPECT_LT(howToPlay.bottom, optionsWindowed.top);
-    EXPECT_TRUE(tapDirection("Down").near(optionsWindowed)) << "back on Options before the mouse takes over";
+    ASSERT_TRUE(menus.moveTo("Options")) << "back on Options before the mouse takes over";
 
-    moveGameCursorTo(howToPlay.centreX(), howToPlay.centreY());
-    const Bar hovered = shoot("29_how_to_play_hovered").bar;
-    EXPECT_TRUE(hovered.near(howToPlay)) << hovered << " hovered, expected " << howToPlay;
-    click();
+    ASSERT_TRUE(menus.hover("How to Play"));
+    shoot("29_how_to_play_hovered");
+    ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
     pause(800ms);
+    // The next page at each Return; the last one closes. A page shows no highlight, so a Return the
+    // game lost shows only at the end, as a page still up: it is made again then.
     for (int page = 1; page <= 5; ++page) {
         const Stage shown = shoot("3" + std::to_string(page) + "_how_to_play_page");
         EXPECT_LT(shown.highlightPixels, kHighlightPixels) << "page " << page;
-        tapKey("Return");   // the next page; the last one closes
-        pause(600ms);
+        tapMoveKey("Return");
+        pause(400ms);
     }
-    const Bar afterPages = shoot("36_main_menu_after_pages").bar;
-    EXPECT_TRUE(afterPages.near(howToPlay)) << afterPages;
+    for (int extra = 0; extra < 3 && menus.highlightWithin(4s).empty(); ++extra) {
+        std::printf("a page is still up: Return again\n");
+        tapMoveKey("Return");
+    }
+    ASSERT_FALSE(menus.highlightWithin(4s).empty()) << "the pages never closed";
+    shoot("36_main_menu_after_pages");
+    EXPECT_TRUE(menus.isOn("How to Play"));
 
-    EXPECT_TRUE(tapDirection("Down").near(optionsWindowed));
-    const Bar credits = tapDirection("Down");
+    ASSERT_TRUE(menus.moveTo("Options"));
+    ASSERT_TRUE(menus.moveTo("Credits"));
     shoot("37_credits_selected");
-    const Bar exit = tapDirection("Down");
+    ASSERT_TRUE(menus.moveTo("Exit"));
     shoot("38_exit_selected");
-    ASSERT_FALSE(exit.empty());
-    EXPECT_GT(exit.top, credits.bottom);
-    EXPECT_TRUE(tapDirection("Up").near(credits));
-    tapKey("Return");
+    ASSERT_TRUE(menus.moveTo("Credits"));
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
     pause(2500ms);
     EXPECT_LT(shoot("39_credits").highlightPixels, kHighlightPixels);
 
@@ -372,13 +351,12 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
     }
     xdotool({"keyup", "s"});
     ASSERT_TRUE(closed) << "the credits never reached their end";
-    pause(800ms);
+    EXPECT_TRUE(menus.isOn("Credits"));
     shoot("40_main_menu_after_credits");
 
-    moveGameCursorTo(exit.centreX(), exit.centreY());
-    const Bar exitHovered = shoot("41_exit_hovered").bar;
-    EXPECT_TRUE(exitHovered.near(exit)) << exitHovered << " hovered, expected " << exit;
-    click();
+    ASSERT_TRUE(menus.hover("Exit"));
+    shoot("41_exit_hovered");
+    ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
     const int exitCode = waitForExit(60s);
     EXPECT_EQ(exitCode, 0) << readFile(outputPath);
     const std::vector<std::string> log = readLines(userFolder / "log.txt");
@@ -388,11 +366,11 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
     const std::vector<unsigned char> settings = readBytes(userFolder / "settings2.dat");
     ASSERT_EQ(settings.size(), kSettingsSize);
     EXPECT_EQ(settings[kFullscreenOffset], 0) << "windowed was chosen";
-    // Two taps of Left: a tap that a slow frame drops, or one it sees past the repeat delay, moves
-    // the volume one step less or more, so the test asks only that it went down and stayed sane.
+    // Two changes by Left, each seen on screen (a tap the game lost was made again); a tap seen held
+    // through a long stall past the repeat delay steps twice.
     const int musicVolume = int(int32At(settings, kMusicVolumeOffset));
-    EXPECT_LT(musicVolume, kDefaultMusicVolume);
-    EXPECT_GE(musicVolume, kDefaultMusicVolume - 3);
+    EXPECT_LE(musicVolume, kDefaultMusicVolume - 2);
+    EXPECT_GE(musicVolume, kDefaultMusicVolume - 4);
     EXPECT_EQ(int32At(settings, kSoundVolumeOffset), kDefaultSoundVolume) << "left as it was";
 }
 

@@ -176,14 +176,22 @@ bool GameProcess::waitForLogLine(const std::string& text, std::chrono::milliseco
     return false;
 }
 
-std::string GameProcess::findWindow() {
-    for (int attempt = 0; attempt < 100 && running(); ++attempt) {
+std::string GameProcess::findWindow(const std::string& replaced, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
         std::string found;
         if (runProgram({"xdotool", "search", "--name", "^GLOAMRUSH$"}, &found) && !found.empty()) {
-            return found.substr(0, found.find('\n'));
+            std::vector<std::string> windows;
+            std::istringstream lines(found);
+            for (std::string line; std::getline(lines, line);) {
+                windows.push_back(line);
+            }
+            if (replaced.empty() || !hasLine(windows, replaced)) {
+                return windows.front();
+            }
         }
         std::this_thread::sleep_for(100ms);
-    }
+    } while (std::chrono::steady_clock::now() < deadline && running());
     return {};
 }
 

@@ -33,8 +33,9 @@ public:
     bool running();
     // True once the log holds the line; false when the game ended or the time ran out first.
     bool waitForLogLine(const std::string& text, std::chrono::milliseconds limit);
-    // The window id as xdotool names it; empty when none showed in time.
-    std::string findWindow();
+    // The window id as xdotool names it; empty when none showed in time. With `replaced`, the window
+    // that came in its place once that one has gone.
+    std::string findWindow(const std::string& replaced = "", std::chrono::milliseconds limit = std::chrono::seconds(20));
     // The exit status once the game ended by itself (128 + signal when killed), -1 when not in time.
     int waitForExit(std::chrono::milliseconds limit);
     // Sends the signal to the running game; false when it has ended.

@@ -312,7 +312,7 @@ TEST(BlockFontTest, DrawsOnScreen) {
     drawBlockTextSpaced(renderer, "ZONE 7", 3.0f, kWhite, 0.5f, 10.0f, 110.0f);
     drawBlockText(renderer, "<#%/\\> ({$}) \xc3\xa9t\xc3\xa9 gjpqy", 2.0f, kWhite, 10.0f, 160.0f);
     renderer.flush();
-    ASSERT_TRUE(gl.saveScreenshot("/tmp/gloamrush_block_font.png"));
+    ASSERT_TRUE(gl.saveScreenshot(std::string(GLOAMRUSH_SCREENSHOT_DIR) + "/block_font.png"));
 
     // G's top row is full; the slashed zero's slash and its hollow sides show.
     const float zeroX = 10.0f + measureBlockText("GLOAMRUSH ", 4.0f).x + 4.0f;

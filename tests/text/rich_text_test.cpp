@@ -325,7 +325,7 @@ TEST_F(RichTextTest, DrawsOnScreen) {
     block->draw(1.0f, renderer, 20.0f, 20.0f);
     renderer.addRectOutline({90, 90, 140, 255}, 20.0f, 20.0f, block->width, block->height);
     renderer.flush();
-    ASSERT_TRUE(gl.saveScreenshot("/tmp/gloamrush_rich_text.png"));
+    ASSERT_TRUE(gl.saveScreenshot(std::string(GLOAMRUSH_SCREENSHOT_DIR) + "/rich_text.png"));
     EXPECT_LE(block->width, 400.0f) << "every wrapped piece fits";
     EXPECT_GT(block->lines.size(), 4u);
 }

@@ -154,7 +154,7 @@ TEST_F(UiTextTest, DrawsTextAndAShapeAfterIt) {
     EXPECT_EQ(renderer.currentTexture, gUiFonts[UiFontThin].stash->texture.glTexture())
         << "the shape shares the text's batch";
     renderer.flush();
-    ASSERT_TRUE(gl.saveScreenshot("/tmp/gloamrush_ui_text.png"));
+    ASSERT_TRUE(gl.saveScreenshot(std::string(GLOAMRUSH_SCREENSHOT_DIR) + "/ui_text.png"));
 
     const std::vector<unsigned char> pixels = gl.readPixels();
     const float width = measureText("GLOAMRUSH", UiFontRegular, 3.0f);

@@ -1,5 +1,7 @@
 // Tests of the whole audio pack on disk: every file written, loadable by the game, the same
-// bytes on every run, and music of exact length, matched loudness and safe peaks.
+// bytes on every run whatever the number of threads, and music of exact length, matched loudness and
+// safe peaks. The pack the build made is read where a test needs no new one: a whole pack takes half a
+// minute of processor time.
 #include "tools/audio_measure.h"
 #include "tools/audio_music.h"
 #include "tools/audio_pack.h"
@@ -18,12 +20,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+const std::string kBuiltAudioDir = std::string(GLOAMRUSH_DATA_DIR) + "/audio";
 
 const char* const kCueFiles[] = {
     "trinket_spawn", "13", "12", "11", "10", "9", "8", "7", "6", "5", "4", "trinket_missed", "player_hit",
@@ -61,6 +67,23 @@ std::vector<std::uint8_t> fileBytes(const std::string& path) {
 
 float decibels(float gain) { return 20.0f * std::log10(std::max(gain, 1e-9f)); }
 
+// As many threads as the scripts run jobs: GLOAMRUSH_JOBS when it is set, else every core.
+int jobsToUse() {
+    const char* jobs = std::getenv("GLOAMRUSH_JOBS");
+    const int count = jobs != nullptr ? std::atoi(jobs) : 0;
+    return count >= 1 ? count : std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+// The game's tracks cut to their first phrase of two bars: every style, kit and instrument, in seconds.
+std::vector<TrackPlan> shortTracks() {
+    std::vector<TrackPlan> tracks = musicTrackPlans();
+    for (TrackPlan& track : tracks) {
+        track.phrases.resize(1);
+        track.barsPerPhrase = 2;
+    }
+    return tracks;
+}
+
 // Loads every file through the engine, as the game's start-up does; false at the first refusal.
 void expectTheGameLoadsEveryFile(const std::string& directory) {
     OpenAlTestContext audio;
@@ -81,36 +104,54 @@ void expectTheGameLoadsEveryFile(const std::string& directory) {
     pack.close();
 }
 
+// The build's run of the tool wrote one pack; this run writes another, each on its own number of threads.
 TEST(AudioPack, WritesEveryFileTheGameLoadsAndTheSameBytesOnEachRun) {
-    ScratchDir first;
-    ScratchDir second;
-    ASSERT_TRUE(writeAudioPack(first.path));
-    ASSERT_TRUE(writeAudioPack(second.path));
-    EXPECT_EQ(filesIn(first.path), expectedFileNames());
+    ASSERT_EQ(filesIn(kBuiltAudioDir), expectedFileNames()) << "the pack the build made, in " << kBuiltAudioDir;
+    ScratchDir pack;
+    ASSERT_TRUE(writeAudioPack(pack.path, jobsToUse()));
+    EXPECT_EQ(filesIn(pack.path), expectedFileNames());
     for (const std::string& name : expectedFileNames()) {
-        const std::string bytes = readFile(first.file(name));
+        const std::string bytes = readFile(pack.file(name));
         EXPECT_FALSE(bytes.empty()) << name;
-        EXPECT_TRUE(bytes == readFile(second.file(name))) << name << " differs between runs";
+        EXPECT_TRUE(bytes == readFile(kBuiltAudioDir + "/" + name)) << name << " differs between runs";
     }
-    expectTheGameLoadsEveryFile(first.path);
+    expectTheGameLoadsEveryFile(pack.path);
+}
+
+// One thread renders every track in turn; more take them as they come, fewer threads than tracks or
+// more.
+TEST(AudioPack, WritesTheSameBytesWhateverTheNumberOfThreads) {
+    const std::vector<TrackPlan> tracks = shortTracks();
+    ScratchDir alone;
+    ASSERT_TRUE(writeAudioPack(alone.path, tracks, 1));
+    ASSERT_EQ(filesIn(alone.path), expectedFileNames());
+    for (const int jobs : {3, 16}) {
+        SCOPED_TRACE(std::to_string(jobs) + " threads");
+        ScratchDir shared;
+        ASSERT_TRUE(writeAudioPack(shared.path, tracks, jobs));
+        EXPECT_EQ(filesIn(shared.path), expectedFileNames());
+        for (const std::string& name : expectedFileNames()) {
+            EXPECT_TRUE(readFile(shared.file(name)) == readFile(alone.file(name))) << name;
+        }
+    }
 }
 
 TEST(AudioPack, ReportsFailureWhenTheFolderIsMissingOrAFileCannotBeWritten) {
     ScratchDir scratch;
-    EXPECT_FALSE(writeAudioPack(scratch.file("missing/folder")));
+    EXPECT_FALSE(writeAudioPack(scratch.file("missing/folder"), 1));
     // A folder where one cue file belongs: that file cannot be created, the rest still are.
     std::filesystem::create_directories(scratch.file("UI_Hover.wav"));
-    EXPECT_FALSE(writeAudioPack(scratch.path));
-    EXPECT_TRUE(std::filesystem::is_regular_file(scratch.file("track_06.ogg")));
+    EXPECT_FALSE(writeAudioPack(scratch.path, shortTracks(), jobsToUse()));
+    for (const std::string& name : expectedFileNames()) {
+        EXPECT_EQ(std::filesystem::is_regular_file(scratch.file(name)), name != "UI_Hover.wav") << name;
+    }
 }
 
 TEST(AudioPack, MusicLoopsAreWholeBarsOfMatchedLoudnessUnderMinusOneDb) {
-    ScratchDir pack;
-    ASSERT_TRUE(writeAudioPack(pack.path));
     std::vector<float> rmsDecibels;
     for (int track = 0; track < 7; ++track) {
         SCOPED_TRACE(kTracks[track]);
-        const DecodedOgg music = decodeOgg(fileBytes(pack.file(std::string(kTracks[track]) + ".ogg")));
+        const DecodedOgg music = decodeOgg(fileBytes(kBuiltAudioDir + "/" + kTracks[track] + ".ogg"));
         ASSERT_TRUE(music.ok);
         EXPECT_EQ(music.channels, 2);
         EXPECT_EQ(music.sampleRate, 44100);
