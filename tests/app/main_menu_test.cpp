@@ -14,6 +14,7 @@
 #include "engine/window.h"
 #include "screen_test_support.h"
 #include "support/pack_fixture.h"
+#include "support/window_only_app.h"
 #include "text/format.h"
 
 #include <GLFW/glfw3.h>
@@ -28,15 +29,6 @@
 #include <vector>
 
 namespace {
-
-// An application whose window is a test window: only its close flag matters here.
-class WindowOnlyApp : public TavrikApp {
-public:
-    WindowOnlyApp() : TavrikApp(AppConfig()) {}
-    void init() override {}
-    void update(float) override {}
-    void draw() override {}
-};
 
 MainMenu* mainMenu() {
     return static_cast<MainMenu*>(gMainMenuStack->find(kMainMenuId));

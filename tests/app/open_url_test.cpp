@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "engine/tavrik_app.h"
 #include "support/gl_context.h"
+#include "support/window_only_app.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -94,15 +95,6 @@ TEST_F(UrlOpenerTest, FullScreenIsGivenUpBeforeOpening) {
     EXPECT_FALSE(gSettings.fullscreen);
     EXPECT_TRUE(reapAll());
 }
-
-// An application whose one window is a test window.
-class WindowOnlyApp : public TavrikApp {
-public:
-    WindowOnlyApp() : TavrikApp(AppConfig()) {}
-    void init() override {}
-    void update(float) override {}
-    void draw() override {}
-};
 
 // The window that would leave full screen cannot be made (no visual of the X server is stereo):
 // the game ends, and the mode it saves is the full screen that opened.

@@ -19,6 +19,7 @@
 #include "screen_test_support.h"
 #include "support/pack_fixture.h"
 #include "support/virtual_pad.h"
+#include "support/window_only_app.h"
 
 #include <AL/al.h>
 #include <GL/gl.h>
@@ -31,24 +32,6 @@
 #include <vector>
 
 namespace {
-
-// An application whose window is a test window: setWindowMode re-creates it and attaches the input
-// to the new one, which the application detaches again when it goes.
-class WindowOnlyApp : public TavrikApp {
-public:
-    WindowOnlyApp() : TavrikApp(AppConfig()) {}
-    ~WindowOnlyApp() override {
-        if (gInputApp == this) {
-            detachInput();
-        }
-        if (gApp == this) {
-            gApp = nullptr;
-        }
-    }
-    void init() override {}
-    void update(float) override {}
-    void draw() override {}
-};
 
 // Controllers started, keyboard and mouse in effect, the application's refresh registered.
 class OptionsTest : public ::testing::Test {

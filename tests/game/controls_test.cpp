@@ -11,6 +11,7 @@
 #include "support/private_x_server.h"
 #include "support/virtual_pad.h"
 #include "support/wait_for_events.h"
+#include "support/window_only_app.h"
 #include "text/format.h"
 #include "text/strings.h"
 
@@ -681,14 +682,6 @@ TEST_F(GamepadControlsTest, PadIsIgnoredByMenusWhileTheKeyboardIsInEffect) {
 // xdotool moves the pointer over it.
 class CursorTest : public ControlsTest {
 protected:
-    class WindowApp : public TavrikApp {
-    public:
-        WindowApp() : TavrikApp(AppConfig()) {}
-        void init() override {}
-        void update(float) override {}
-        void draw() override {}
-    };
-
     void SetUp() override {
         ControlsTest::SetUp();
         ASSERT_TRUE(xServer.ok()) << "Xvfb did not start";
@@ -734,7 +727,7 @@ protected:
         return false;
     }
     PrivateXServer xServer;
-    WindowApp app;
+    WindowOnlyApp app;
     unsigned long xWindow = 0;
 };
 
