@@ -153,6 +153,31 @@ protected:
         EXPECT_EQ(game.waitForExit(kExitLimit), 0) << game.output();
     }
 
+    // An empty home for one case of a test.
+    fs::path freshCaseHome() const {
+        const fs::path caseHome = home / "home";
+        fs::remove_all(caseHome);
+        return caseHome;
+    }
+
+    // A settings file of a newer version is read, and kept until a save writes it back as version 7:
+    // the version shows whether the shut-down saved.
+    static void writeNewerSettings(const GameProcess& game) {
+        fs::create_directories(game.userFolder);
+        writeBytes(game.userFolder / "settings2.dat", settingsFile(kNewerVersion, kBestScore));
+    }
+
+    // The log ends with "Close Log" and the settings were saved, the best score with them.
+    static void expectClosedLogAndSavedSettings(const GameProcess& game) {
+        const std::vector<std::string> log = game.logLines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "Close Log") << logText(game);
+        const std::vector<char> saved = readBytes(game.userFolder / "settings2.dat");
+        ASSERT_EQ(saved.size(), kSettingsSize);
+        EXPECT_EQ(int32At(saved, kVersionOffset), kSavedVersion) << "the shut-down saved the settings";
+        EXPECT_EQ(bestScoreWaves(saved), kBestScore);
+    }
+
     static std::string logText(const GameProcess& game) {
         std::string text = "\nlog:\n";
         for (const std::string& line : game.logLines()) {
@@ -240,8 +265,7 @@ TEST_F(FaultsTest, MissingAndCorruptPacksLeaveTheGameRunningWithAClearLogLine) {
         fs::copy(built / "data", folder / "data", fs::copy_options::recursive);
         fs::copy_file(GLOAMRUSH_EXECUTABLE, folder / "gloamrush");
         c.damage(folder / "data");
-        const fs::path caseHome = home / "home";
-        fs::remove_all(caseHome);
+        const fs::path caseHome = freshCaseHome();
         fs::create_directories(caseHome);
 
         GameProcess game(folder / "gloamrush", caseHome);
@@ -322,13 +346,8 @@ TEST_F(FaultsTest, SigtermAndSigintEndTheGameInOrderWithTheSettingsSaved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path caseHome = home / "home";
-        fs::remove_all(caseHome);
-        GameProcess game(GLOAMRUSH_EXECUTABLE, caseHome);
-        // A newer-version file is read and kept until a save writes it back as version 7: the
-        // version shows whether the shut-down saved.
-        fs::create_directories(game.userFolder);
-        writeBytes(game.userFolder / "settings2.dat", settingsFile(kNewerVersion, kBestScore));
+        GameProcess game(GLOAMRUSH_EXECUTABLE, freshCaseHome());
+        writeNewerSettings(game);
         if (c.whileLoading) {
             ASSERT_TRUE(game.start());
             ASSERT_TRUE(game.waitForLogLine("Init settings...", kStartLimit)) << game.output();
@@ -338,13 +357,7 @@ TEST_F(FaultsTest, SigtermAndSigintEndTheGameInOrderWithTheSettingsSaved) {
         }
         ASSERT_TRUE(game.sendSignal(c.signal));
         EXPECT_EQ(game.waitForExit(kExitLimit), 0) << game.output();
-        const std::vector<std::string> log = game.logLines();
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.back(), "Close Log") << logText(game);
-        const std::vector<char> saved = readBytes(game.userFolder / "settings2.dat");
-        ASSERT_EQ(saved.size(), kSettingsSize);
-        EXPECT_EQ(int32At(saved, kVersionOffset), kSavedVersion) << "the shut-down saved the settings";
-        EXPECT_EQ(bestScoreWaves(saved), kBestScore);
+        expectClosedLogAndSavedSettings(game);
     }
 }
 
@@ -469,12 +482,8 @@ TEST_F(FaultsTest, WithoutADisplayTheGameSaysWhyInOneLineAndEndsInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path caseHome = home / "home";
-        fs::remove_all(caseHome);
-        GameProcess game(GLOAMRUSH_EXECUTABLE, caseHome);
-        // A newer-version file is written back as version 7 by the shut-down's save.
-        fs::create_directories(game.userFolder);
-        writeBytes(game.userFolder / "settings2.dat", settingsFile(kNewerVersion, kBestScore));
+        GameProcess game(GLOAMRUSH_EXECUTABLE, freshCaseHome());
+        writeNewerSettings(game);
         std::vector<std::string> environment = c.environment;
         environment.push_back("ALSOFT_DRIVERS=null");   // a device that opens, so it must be closed
         ASSERT_TRUE(game.start(environment));
@@ -486,12 +495,7 @@ TEST_F(FaultsTest, WithoutADisplayTheGameSaysWhyInOneLineAndEndsInOrder) {
         const std::vector<std::string> log = game.logLines();
         EXPECT_TRUE(hasLine(log, "Failed to open GLFW window, 1280x720")) << logText(game);
         EXPECT_FALSE(hasLine(log, "Init done.")) << logText(game);
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.back(), "Close Log") << logText(game);
-        const std::vector<char> saved = readBytes(game.userFolder / "settings2.dat");
-        ASSERT_EQ(saved.size(), kSettingsSize);
-        EXPECT_EQ(int32At(saved, kVersionOffset), kSavedVersion) << "the shut-down saved the settings";
-        EXPECT_EQ(bestScoreWaves(saved), kBestScore);
+        expectClosedLogAndSavedSettings(game);
     }
 }
 
