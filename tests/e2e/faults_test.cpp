@@ -456,13 +456,15 @@ TEST_F(FaultsTest, KilledWhileSavingTheSettingsKeepsTheBestScore) {
     EXPECT_FALSE(fs::exists(temporary)) << "no temporary file left after a clean save";
 }
 
-// A display name with no X server behind it.
+// A display name with no X server behind it: the first one that does not open.
 std::string displayWithoutServer() {
     for (int number = 4000;; ++number) {
-        const std::string n = std::to_string(number);
-        if (!fs::exists("/tmp/.X11-unix/X" + n) && !fs::exists("/tmp/.X" + n + "-lock")) {
-            return ":" + n;
+        const std::string name = ":" + std::to_string(number);
+        Display* display = XOpenDisplay(name.c_str());
+        if (display == nullptr) {
+            return name;
         }
+        XCloseDisplay(display);
     }
 }
 
