@@ -50,6 +50,15 @@ void addBurst(AudioBuffer& out, float start, float fromHz, float toHz, float dec
     addNoise(out, burst);
 }
 
+void addCrunch(AudioBuffer& out, float start, float length, float fromHz, float toHz, float gain, float decay,
+               float q, std::uint32_t seed) {
+    NoiseLayer crunch = makeNoise(start, length, FilterShape::Band, fromHz, toHz, gain);
+    crunch.decay = decay;
+    crunch.q = q;
+    crunch.seed = seed;
+    addNoise(out, crunch);
+}
+
 void addChime(AudioBuffer& out, float start, float hz, float decay, float gain) {
     struct Partial {
         float ratio;

@@ -16,6 +16,10 @@ void highPass(AudioBuffer& samples, float hz);
 void addThump(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain);
 // Low-passed noise whose cutoff falls with the burst.
 void addBurst(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain, std::uint32_t seed);
+// A band of noise whose centre falls from `fromHz` to `toHz` as it dies away with `decay`, over
+// `length` seconds: the crack or crunch of a hit.
+void addCrunch(AudioBuffer& out, float start, float length, float fromHz, float toHz, float gain, float decay,
+               float q, std::uint32_t seed);
 // A bright bell: fundamental, octave and twelfth plus a short inharmonic shimmer. It rings for
 // kRingDecays times its decay, until it is some 60 dB down.
 void addChime(AudioBuffer& out, float start, float hz, float decay, float gain);
