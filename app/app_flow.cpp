@@ -57,7 +57,7 @@ Vec2 cursorPosition() {
     }
     double x = 0.0;
     double y = 0.0;
-    glfwGetCursorPos(window, &x, &y);
+    gameCursorPosition(window, &x, &y);
     return {float(x), float(y)};
 }
 
@@ -243,7 +243,7 @@ void pauseGame() {
 void resumeGame() {
     resumeAllVoices();
     if (GLFWwindow* window = inputWindow()) {
-        glfwSetCursorPos(window, double(gSavedCursorPos.x), double(gSavedCursorPos.y));
+        placeGameCursor(window, double(gSavedCursorPos.x), double(gSavedCursorPos.y));
     }
     setAppState(Playing);
 }

@@ -144,7 +144,8 @@ void onCursorPos(GLFWwindow* window, double, double) {
     if (!gCursorJump.enterPending && !gCursorJump.focusPoll) {
         return;
     }
-    // The move that follows an enter is the jump; every later one is the player's.
+    // The move that follows an enter is its jump, and so is every move in a focus's poll; the rest
+    // are the player's.
     gCursorJump.enterPending = false;
     placeGameCursor(window, gCursorJump.x, gCursorJump.y);
 }
