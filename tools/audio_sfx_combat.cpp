@@ -35,7 +35,15 @@ AudioBuffer renderEnemyKillSmall() {
     // swarm stays a rattle of separate hits.
     AudioBuffer out = silence(0.22f);
     addPunch(out, 0.0f, 200.0f, 85.0f, 0.035f, 0.8f);
-    addCrunch(out, 0.0f, 0.1f, 1300.0f, 500.0f, 6.0f, 0.022f, 1.0f, 1200);
+    Crunch crack;
+    crack.length = 0.1f;
+    crack.fromHz = 1300.0f;
+    crack.toHz = 500.0f;
+    crack.gain = 6.0f;
+    crack.decay = 0.022f;
+    crack.q = 1.0f;
+    crack.seed = 1200;
+    addCrunch(out, crack);
     addGlint(out, 0.0f, 0.35f, 1250);
     highPass(out, kThumpFloorHz);
     saturate(out, 1.5f);
@@ -47,7 +55,15 @@ AudioBuffer renderEnemyKill() {
     // debris.
     AudioBuffer out = silence(0.45f);
     addPunch(out, 0.0f, 165.0f, 62.0f, 0.05f, 1.0f);
-    addCrunch(out, 0.0f, 0.22f, 1500.0f, 450.0f, 4.5f, 0.045f, 0.8f, 2400);
+    Crunch crunch;
+    crunch.length = 0.22f;
+    crunch.fromHz = 1500.0f;
+    crunch.toHz = 450.0f;
+    crunch.gain = 4.5f;
+    crunch.decay = 0.045f;
+    crunch.q = 0.8f;
+    crunch.seed = 2400;
+    addCrunch(out, crunch);
     addBurst(out, 0.0f, 4000.0f, 400.0f, 0.025f, 1.0f, 2450);
     addGlint(out, 0.0f, 0.4f, 2470);
     addCrackle(out, 0.03f, 0.25f, 7, 0.35f, 2500);
@@ -60,7 +76,15 @@ AudioBuffer renderEnemyKillLarge() {
     // The big one: a kick that lands at 60-120 Hz, a growl under a long dark crunch, and debris.
     AudioBuffer out = silence(1.0f);
     addPunch(out, 0.0f, 130.0f, 55.0f, 0.14f, 1.0f);
-    addCrunch(out, 0.0f, 0.7f, 1800.0f, 350.0f, 4.0f, 0.12f, 0.7f, 3600);
+    Crunch crunch;
+    crunch.length = 0.7f;
+    crunch.fromHz = 1800.0f;
+    crunch.toHz = 350.0f;
+    crunch.gain = 4.0f;
+    crunch.decay = 0.12f;
+    crunch.q = 0.7f;
+    crunch.seed = 3600;
+    addCrunch(out, crunch);
     addBurst(out, 0.0f, 3500.0f, 250.0f, 0.12f, 1.2f, 3650);
     ToneLayer growl = makeTone(0.0f, 0.8f, Wave::Saw, 140.0f, 60.0f, 0.4f);
     growl.decay = 0.22f;
@@ -85,7 +109,15 @@ AudioBuffer renderSuperbeamKill() {
     zap.cutoffHz = 3500.0f;
     zap.cutoffEndHz = 800.0f;
     addTone(out, zap);
-    addCrunch(out, 0.0f, 0.15f, 2200.0f, 700.0f, 3.0f, 0.025f, 0.8f, 4800);
+    Crunch crunch;
+    crunch.length = 0.15f;
+    crunch.fromHz = 2200.0f;
+    crunch.toHz = 700.0f;
+    crunch.gain = 3.0f;
+    crunch.decay = 0.025f;
+    crunch.q = 0.8f;
+    crunch.seed = 4800;
+    addCrunch(out, crunch);
     addChime(out, 0.03f, noteToHz(93.0f), 0.05f, 0.12f);
     addChime(out, 0.07f, noteToHz(100.0f), 0.04f, 0.09f);
     addChime(out, 0.11f, noteToHz(105.0f), 0.035f, 0.07f);
