@@ -256,22 +256,26 @@ AudioBuffer renderPowerDown() {
 }
 
 AudioBuffer renderSuperbeamBegin() {
-    // The SUPERBEAM ignites: a deep boom, a rising chord and a wide whoosh.
+    // The SUPERBEAM ignites: a deep boom, then a chord rising into a wide whoosh. The chord swells
+    // to its height only after the ready call's burst: a player who fires at once starts this
+    // while that call and the pickup that filled the meter still sound, and their peaks must not
+    // pile up past full scale.
+    constexpr float kSwellSeconds = 0.5f;
     AudioBuffer out = silence(1.7f);
-    addPunch(out, 0.0f, 115.0f, 55.0f, 0.35f, 0.8f);
+    addPunch(out, 0.0f, 115.0f, 55.0f, 0.35f, 0.2f);
     const float notes[] = {45.0f, 52.0f, 57.0f, 60.0f};
     for (const float note : notes) {
         ToneLayer swell = makeTone(0.0f, 1.6f, Wave::Saw, noteToHz(note), noteToHz(note + 12.0f), 0.45f);
-        swell.glideTime = 0.7f;
-        swell.attack = 0.05f;
-        swell.decay = 0.7f;
+        swell.glideTime = 0.8f;
+        swell.attack = kSwellSeconds;
+        swell.decay = 0.6f;
         swell.detuneCents = 12.0f;
         swell.cutoffHz = 800.0f;
         swell.cutoffEndHz = 6000.0f;
         addTone(out, swell);
     }
     NoiseLayer whoosh = makeNoise(0.0f, 1.5f, FilterShape::Band, 400.0f, 7000.0f, 0.9f);
-    whoosh.attack = 0.3f;
+    whoosh.attack = kSwellSeconds;
     whoosh.decay = 0.5f;
     whoosh.q = 1.0f;
     whoosh.seed = 10400;
