@@ -167,20 +167,29 @@ AudioBuffer renderPlayerDestroyed() {
 }
 
 AudioBuffer renderBeamerAim() {
-    // Half a second of rising whine while the Beamer charges its shot.
-    AudioBuffer out = silence(0.52f);
-    ToneLayer whine = makeTone(0.0f, 0.5f, Wave::Saw, 300.0f, 1300.0f, 0.6f);
-    whine.attack = 0.05f;
-    whine.release = 0.04f;
-    whine.cutoffHz = 900.0f;
-    whine.cutoffEndHz = 5000.0f;
-    whine.resonance = 2.5f;
-    whine.vibratoHz = 22.0f;
-    whine.vibratoCents = 35.0f;
-    addTone(out, whine);
-    ToneLayer sine = makeTone(0.0f, 0.5f, Wave::Sine, 600.0f, 2600.0f, 0.3f);
-    sine.attack = 0.1f;
-    addTone(out, sine);
+    // The Beamer locks on for the half second of its charge: the warning to dodge, heard through a
+    // fight by where it speaks rather than by level. A quick swoop lands it at once in the 4 kHz
+    // third octave, where a fight is thin; there it climbs on as a nearly pure tone, so that its
+    // power stays in that one band, pulsing ever faster toward the shot.
+    constexpr float kChargeSeconds = 0.5f;
+    constexpr float kSwoopSeconds = 0.05f;
+    constexpr float kReleaseSeconds = 0.012f;
+    AudioBuffer out = silence(kChargeSeconds + 0.02f);
+    Oscillator lock;
+    Oscillator body;
+    const int count = secondsToSamples(kChargeSeconds);
+    for (int i = 0; i < count; ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        const float hz = t < kSwoopSeconds
+                             ? glide(1200.0f, 3600.0f, t / kSwoopSeconds)
+                             : glide(3600.0f, 4400.0f, (t - kSwoopSeconds) / (kChargeSeconds - kSwoopSeconds));
+        // Pulses quickening from 12 to 36 a second (the phase integrates the rate).
+        const float cycles = 12.0f * t + 24.0f * t * t;
+        const float pulse = 0.6f + 0.4f * std::cos(kTwoPi * cycles);
+        const float edges = std::min({t / 0.002f, (kChargeSeconds - t) / kReleaseSeconds, 1.0f});
+        const float value = lock.next(Wave::Sine, hz) + 0.2f * body.next(Wave::Sine, hz * 0.5f);
+        out[std::size_t(i)] = value * pulse * edges;
+    }
     return out;
 }
 

@@ -311,6 +311,97 @@ TEST(CueBalance, SwarmsOfKillsLeaveEveryGameplayTrackStanding) {
     }
 }
 
+// A fight as a player hears it: the music at its default, the beam firing and ten normal kills a
+// second.
+StereoBuffer fightOver(const TrackStretch& stretch) {
+    const PlayedFile beam = onlyFileOf("player_fire");
+    const PlayedFile kill = onlyFileOf("enemy_kill_normal");
+    StereoBuffer fight = stretch.music;
+    addCentredLoop(fight, readGeneratedCueFile(beam.file), beam.volume);
+    addCentredAtRandomTimes(fight, readGeneratedCueFile(kill.file), kill.volume, 10.0, kSwarmSeed);
+    return fight;
+}
+
+// The third octaves a warning may speak in to be heard over a fight.
+constexpr int kWarningLowestHz = 100;
+constexpr int kWarningHighestHz = 10000;
+constexpr std::size_t kMomentSamples = std::size_t(0.4 * kAudioSampleRate);
+
+// The cue's power per channel as played in each third octave, at its strongest 400 ms there: a
+// sweep counts in each band as it passes through. A cue shorter than that is followed by silence.
+std::vector<ThirdOctaveBand> strongestMomentBands(const PlayedFile& cue) {
+    std::vector<float> samples = readGeneratedCueFile(cue.file);
+    samples.resize(std::max(samples.size(), kMomentSamples), 0.0f);
+    const double gain = double(cue.volume) * centredCueGain();
+    const std::size_t hop = kMomentSamples / 8;
+    const std::size_t last = samples.size() - kMomentSamples;
+    std::vector<ThirdOctaveBand> strongest;
+    for (std::size_t at = 0;; at = std::min(at + hop, last)) {
+        const std::vector<float> moment(samples.begin() + long(at), samples.begin() + long(at + kMomentSamples));
+        const std::vector<ThirdOctaveBand> bands =
+            thirdOctaveBands(averagePowerSpectrum(moment, false), kWarningLowestHz, kWarningHighestHz);
+        strongest.resize(bands.size(), ThirdOctaveBand{0, 0.0});
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            strongest[i].nominalHz = bands[i].nominalHz;
+            strongest[i].power = std::max(strongest[i].power, bands[i].power * gain * gain);
+        }
+        if (at == last) {
+            return strongest;
+        }
+    }
+}
+
+struct StandOut {
+    float decibels = -std::numeric_limits<float>::infinity();
+    int nominalHz = 0;
+};
+
+// How far the cue stands over the rest of the mix in the third octave where it stands out most.
+StandOut strongestStandOut(const std::vector<ThirdOctaveBand>& cue, const StereoBuffer& rest) {
+    const std::vector<ThirdOctaveBand> restBands =
+        thirdOctaveBands(averageStereoPowerSpectrum(rest.left, rest.right), kWarningLowestHz, kWarningHighestHz);
+    StandOut strongest;
+    for (std::size_t i = 0; i < cue.size() && i < restBands.size(); ++i) {
+        const float decibels = powerDecibels(cue[i].power) - powerDecibels(restBands[i].power);
+        if (decibels > strongest.decibels) {
+            strongest = {decibels, cue[i].nominalHz};
+        }
+    }
+    return strongest;
+}
+
+TEST(CueBalance, TheBeamersAimStandsOutOfEveryFightAsTheBorderBeamersChargeDoes) {
+    // The warnings that tell a player to dodge are heard coming through a fight on every track: in
+    // their strongest third octave they stand 8 dB or more over everything else.
+    constexpr float kLeastStandOutDb = 8.0f;
+    for (const char* warning : {"enemy_beamer_aim", "enemy_borderbeamer_charge"}) {
+        const std::vector<ThirdOctaveBand> bands = strongestMomentBands(onlyFileOf(warning));
+        for (const TrackStretch& stretch : gameplayStretches()) {
+            const StandOut standOut = strongestStandOut(bands, fightOver(stretch));
+            EXPECT_GE(standOut.decibels, kLeastStandOutDb)
+                << warning << " over a fight on " << stretch.name << ", at " << standOut.nominalHz << " Hz";
+        }
+    }
+}
+
+TEST(CueBalance, TheBeamersAimCutsThroughByWhereItSpeaksNotByItsLevel) {
+    // One Beamer's aim is never the loudest sound of a fight: no louder than the border beamer's
+    // charge, the other warning, and well under the SUPERBEAM's ignition.
+    const float aim = asPlayedLoudness("enemy_beamer_aim");
+    EXPECT_LE(aim, asPlayedLoudness("enemy_borderbeamer_charge"));
+    EXPECT_LE(aim, asPlayedLoudness("superbeam_begin") - 6.0f);
+    // To look at: the aim 3 s into a fight on track_02.
+    for (const TrackStretch& stretch : gameplayStretches()) {
+        if (stretch.name == "track_02") {
+            StereoBuffer fight = fightOver(stretch);
+            const PlayedFile played = onlyFileOf("enemy_beamer_aim");
+            addCentredAt(fight, readGeneratedCueFile(played.file), played.volume, 3.0);
+            const std::string shot = std::string(GLOAMRUSH_SCREENSHOT_DIR) + "/beamer_aim_in_a_fight.png";
+            EXPECT_TRUE(writeSpectrogramPng(shot, fight)) << shot;
+        }
+    }
+}
+
 TEST(CueBalance, ASuperbeamStartLeavesEveryGameplayTrackUnderFullScale) {
     // The loudest moment of a game: the pickup that fills the meter plays with the ready call, above
     // full volume; the player fires the SUPERBEAM at once or a little later, and its ignition and
