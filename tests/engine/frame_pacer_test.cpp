@@ -1,6 +1,7 @@
 // The frame brake on a scripted clock: a loop that runs ahead of the display is held to its refresh,
 // uneven frames included; a swap that waits for the display is never braked, whether or not its rate
-// is known; and in the real loop under Xvfb the brake holds and follows the display's mode.
+// is known and whatever frames it lets queue, and a brake is let go now and then; and in the real
+// loop under Xvfb the brake holds and follows the display's mode.
 #include "engine/frame_pacer.h"
 
 #include "engine/tavrik_app.h"
@@ -220,6 +221,72 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
     }
 }
 
+// Over a minute of frames light and heavy, a swap that waits paces the loop by itself whatever
+// frames its driver lets queue and however far the display's true rate is from the whole number
+// reported: the brake holds no frame and every refresh shows a new one. Where the swap does not
+// wait, the loop is held to the reported rate all the minute.
+TEST(FramePacer, OnlyASwapThatDoesNotWaitIsBrakedWhateverItsQueueAndTrueRate) {
+    struct Display {
+        int reportedRate;
+        double trueRate;
+    };
+    const Display displays[] = {{60, 60.0}, {60, 60.05}, {60, 60.5}, {144, 144.0}};
+    // Work before each swap, in refreshes.
+    struct Load {
+        const char* name;
+        std::vector<double> shares;
+    };
+    const Load loads[] = {{"light", {0.12}}, {"heavy", {0.8}}, {"uneven", {0.25, 0.7, 0.4, 0.85, 0.3}}};
+    constexpr double kMinute = 60.0;
+    for (const Display& d : displays) {
+        for (const Load& load : loads) {
+            std::vector<double> work;
+            for (const double share : load.shares) {
+                work.push_back(share / d.trueRate);
+            }
+            const std::vector<double> frames = repeated(work, std::size_t(kMinute * d.trueRate));
+            const std::string name = std::to_string(d.trueRate) + " Hz, " + load.name + " frames, ";
+            for (const std::size_t queue : {0, 1, 2, 3}) {
+                SCOPED_TRACE(name + "a swap that waits with a queue of " + std::to_string(queue));
+                const Monitor display{1.0 / d.trueRate, SwapKind::Waits, queue};
+                FramePacer pacer;
+                restartPacing(pacer, d.reportedRate);
+                ScriptedClock clock;
+                clock.time = 0.0;
+                const ShownFrames run = runFrames(pacer, clock, display, frames);
+                EXPECT_EQ(run.braked, 0);
+                EXPECT_EQ(missedRefreshes(run, display), 0);
+            }
+            SCOPED_TRACE(name + "a swap that does not wait");
+            FramePacer pacer;
+            restartPacing(pacer, d.reportedRate);
+            ScriptedClock clock;
+            const ShownFrames run = runFrames(pacer, clock, {1.0 / d.trueRate, SwapKind::DoesNotWait}, frames);
+            EXPECT_NEAR(framesPerSecond(run.released, 0), double(d.reportedRate), 1.0);
+        }
+    }
+}
+
+// A swap that starts to wait (a compositor or a driver setting turned on) after the brake found it
+// did not is let go within a few seconds, and from then on every refresh shows a new frame.
+TEST(FramePacer, ABrakeOnASwapThatNowWaitsIsLetGo) {
+    for (const std::size_t queue : {0, 1, 2}) {
+        SCOPED_TRACE(queue);
+        FramePacer pacer;
+        restartPacing(pacer, 60);
+        ScriptedClock clock;
+        clock.time = 0.0;
+        const Monitor notWaiting{k60Hz, SwapKind::DoesNotWait};
+        ASSERT_GT(runFrames(pacer, clock, notWaiting, std::vector<double>(120, 0.002)).braked, 100);
+        const double switchedAt = clock.time;
+        const Monitor display{1.0 / 60.5, SwapKind::Waits, queue};
+        const ShownFrames run = runFrames(pacer, clock, display, std::vector<double>(3600, 0.002));
+        ASSERT_GE(run.lastBraked, 0);
+        EXPECT_LT(run.released[std::size_t(run.lastBraked)] - switchedAt, kBrakeRecheckInterval + 1.0);
+        EXPECT_EQ(missedRefreshes(run, display, std::size_t(run.lastBraked) + 1), 0);
+    }
+}
+
 TEST(FramePacer, FramesThatComeBackAtOnceAreHeldToThePeriod) {
     for (const int rate : {60, 144}) {
         SCOPED_TRACE(rate);
@@ -229,7 +296,8 @@ TEST(FramePacer, FramesThatComeBackAtOnceAreHeldToThePeriod) {
         const double period = refreshPeriod(rate);
         const std::vector<double> frames(40, 0.004);
         const ShownFrames run = runFrames(pacer, clock, {period, SwapKind::DoesNotWait}, frames);
-        // The first frames run free until the loop is a whole frame ahead of the display.
+        // The first frames run free until the loop is further ahead of the display than any queue
+        // of frames lets a swap that waits be, and two paused frames agree that the swap does not wait.
         ASSERT_GE(run.braked, 25);
         const std::size_t firstBraked = run.released.size() - std::size_t(run.braked);
         for (std::size_t i = firstBraked + 1; i < run.released.size(); ++i) {
@@ -268,7 +336,7 @@ TEST(FramePacer, ASleepThatWakesLateDoesNotSlowTheRate) {
     ScriptedClock clock;
     clock.lateBy = 0.0008;
     const ShownFrames run = runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(40, 0.004));
-    // Every braked frame waited once.
+    // Every braked frame waited once, after the pauses that tried the swap.
     ASSERT_GT(run.braked, 20);
     for (std::size_t i = clock.waits.size() - std::size_t(run.braked) + 1; i < clock.waits.size(); ++i) {
         EXPECT_NEAR(clock.waits[i] - clock.waits[i - 1], k60Hz, 1e-9) << "wait " << i;
