@@ -241,7 +241,8 @@ void writeCalmShaker(MusicScore& score, const PhraseSlot& slot, int bar) {
 
 void writeTransitions(MusicScore& score, const PhraseSlot& slot) {
     const int lastBar = slot.firstBar + phraseBars(slot) - 1;
-    if (slot.phrase->crash) {
+    // A phrase that opens bare has no crash either.
+    if (slot.phrase->crash && !isBareBar(slot, 0)) {
         addDrum(score, slot, Instrument::Crash, slot.firstBar, 0, 0.9f);
     }
     if (slot.phrase->breakdownBars > 0 && slot.phrase->energy >= 3) {
