@@ -408,19 +408,28 @@ void writePad(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhras
     }
 }
 
-void writeLead(MusicScore& score, const PhraseSlot& slot) {
+// The lead's melody over the phrase's chords.
+MelodyContext melodyOver(const TrackPlan& plan, const PhrasePlan& phrase, int firstBar) {
     MelodyContext melody;
-    melody.keyRoot = slot.plan->keyRoot;
-    melody.firstBar = slot.firstBar;
-    melody.energy = slot.phrase->energy;
-    melody.motif = slot.phrase->motif;
+    melody.keyRoot = plan.keyRoot;
+    melody.firstBar = firstBar;
+    melody.energy = phrase.energy;
+    melody.motif = phrase.motif;
     for (int barInPhrase = 0; barInPhrase < kMelodyBars; ++barInPhrase) {
-        melody.chords[barInPhrase] = chordAt(*slot.phrase, barInPhrase);
+        melody.chords[barInPhrase] = chordAt(phrase, barInPhrase);
     }
-    melody.melody = slot.phrase->lead;
+    melody.melody = phrase.lead;
+    return melody;
+}
+
+void writeLead(MusicScore& score, const PhraseSlot& slot) {
+    MelodyContext melody = melodyOver(*slot.plan, *slot.phrase, slot.firstBar);
     melody.turnaroundBars = phraseBars(slot) - kMelodyBars;
     melody.nextChord = chordAt(*slot.next, 0);
+    melody.nextOpening = leadOpeningDegree(melodyOver(*slot.plan, *slot.next, slot.firstBar + phraseBars(slot)));
     melody.quietEndSteps = slot.phrase->ending == Ending::Drop ? int(kDropBeats * kStepsPerBeat) : 0;
+    // The phrase's own seed: its place in the track, its melody and the track's key.
+    melody.seed = unsigned(slot.firstBar) * 7919u + unsigned(slot.phrase->motif) * 131u + unsigned(slot.plan->keyRoot);
     for (NoteEvent note : composeLeadPhrase(melody)) {
         note.velocity *= slot.plan->style.lead;
         note.patch = slot.plan->style.leadPatch;
