@@ -1,14 +1,17 @@
-// The application object: its configuration, the sprite regions cut from the sheets, and the frame
-// drawn in virtual units with the crosshair on top.
+// The application object: its configuration, the sprite regions cut from the sheets, the frame
+// drawn in virtual units with the crosshair on top, and what its run leaves behind.
 #include "app/crosshair.h"
 #include "app/gloamrush_app.h"
+#include "app/settings.h"
 #include "app/sprite_sheets.h"
 #include "engine/paths.h"
 #include "engine/renderer.h"
 #include "engine/window.h"
 #include "game/controls.h"
 #include "support/gl_context.h"
+#include "text/ui_text.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +135,33 @@ TEST(GloamrushApp, FrameIsDrawnInVirtualUnitsWithALineWidthOfTheScale) {
         app.window = nullptr;
         gApp = nullptr;
         gAppState = Menus;
+    }
+}
+
+// A whole run of the game, ended by the window's close flag after its first frame.
+class OneFrameApp : public GloamrushApp {
+public:
+    OneFrameApp() : GloamrushApp(makeAppConfig()) {}
+    void draw() override {
+        GloamrushApp::draw();
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+    }
+};
+
+// The engine stop deletes the font atlases after the application's shutdown, while the UI fonts
+// live on: text measured or drawn after the run (the next screen of a test program) must reach no
+// deleted atlas, and draws nothing.
+TEST(GloamrushAppRun, TheUiFontsReachNoAtlasOnceTheEngineHasStopped) {
+    OneFrameApp app;
+    gApp = &app;
+    const int result = app.run();
+    gApp = nullptr;
+    gSettings = defaultSettings();
+    ASSERT_EQ(result, 0);
+    for (int font : {UiFontThin, UiFontRegular}) {
+        SCOPED_TRACE(font);
+        EXPECT_EQ(gUiFonts[font].stash, nullptr);
+        EXPECT_EQ(measureText("Play", font, 1.0f), 0.0f);
     }
 }
 
