@@ -54,12 +54,6 @@ void setFixedGlState() {
 
 } // namespace
 
-std::string takeWindowLibraryError() {
-    const char* description = nullptr;
-    glfwGetError(&description);
-    return description != nullptr ? description : "";
-}
-
 bool TavrikApp::createWindow(const char* title, int width, int height, bool fullscreen) {
     GLFWmonitor* monitor = nullptr;
     const GLFWvidmode* mode = fullscreen ? primaryVideoMode(&monitor) : nullptr;

@@ -22,6 +22,3 @@ bool setWindowMode(bool fullscreen);
 void updateVirtualResolution();
 // The rule itself, for a client size in pixels.
 void computeVirtualResolution(int width, int height);
-// The windowing library's description of its latest error on this thread, which it then forgets;
-// empty when there was none.
-std::string takeWindowLibraryError();
