@@ -12,14 +12,16 @@ if ! [[ "$GLOAMRUSH_JOBS" =~ ^[1-9][0-9]*$ ]]; then
 fi
 export GLOAMRUSH_JOBS
 
+# Every library the CMake files find or link, by the package that holds its headers and link
+# library, not left to arrive as another's dependency.
 GLOAMRUSH_PACKAGES=(
   g++ cmake pkg-config make
-  libglfw3-dev libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libglfw3-dev libsdl2-dev libgl-dev libopengl-dev libglx-dev libglu1-mesa-dev libgl1-mesa-dri
   libopenal-dev libpng-dev zlib1g-dev libminizip-dev
   libogg-dev libvorbis-dev libstb-dev
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev
+  libx11-dev libxrandr-dev
   xvfb xauth xdotool
 )
 
