@@ -59,14 +59,13 @@ ensure_packages() {
 }
 
 # configure_and_build BUILD_DIR CMAKE_ARGS...
-# The job count reaches the asset tool the build runs through the cache: configured again only when
-# it changed.
+# The job count reaches the asset tool the build runs through the exported environment, so a new
+# count neither configures again nor makes the packs again.
 configure_and_build() {
   local build_dir="$1"
   shift
-  if [ ! -f "$build_dir/CMakeCache.txt" ] ||
-     ! grep -qx "GLOAMRUSH_JOBS:STRING=$GLOAMRUSH_JOBS" "$build_dir/CMakeCache.txt"; then
-    cmake -S "$GLOAMRUSH_ROOT" -B "$build_dir" "$@" -DGLOAMRUSH_JOBS="$GLOAMRUSH_JOBS" || return 1
+  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$GLOAMRUSH_ROOT" -B "$build_dir" "$@" || return 1
   fi
   cmake --build "$build_dir" -j "$GLOAMRUSH_JOBS"
 }
