@@ -52,6 +52,9 @@ void TavrikApp::startSystems() {
 void TavrikApp::stopSystems() {
     shutdown();
     stopAllVoices();
+    // No update comes to drop the stopped voices, whose sources go with the device: a voice left
+    // in the list would be counted and looked up by the next run in this process.
+    gVoices.clear();
     closeAudioDevice();
     shutdownControllers();
     deleteFontStashes();
