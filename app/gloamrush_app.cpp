@@ -283,4 +283,8 @@ void GloamrushApp::shutdown() {
     gGame = nullptr;
     delete gBackgroundScene;
     gBackgroundScene = nullptr;
+    // The engine stop closes the audio device and the GL context: no global may keep naming a
+    // buffer or a texture of theirs, which a later device or context hands out again.
+    freeCueSounds();
+    forgetSpriteSheets();
 }

@@ -6,6 +6,7 @@
 #include "game/run_stats.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr std::int32_t kSettingsVersion = 7;
@@ -36,6 +37,9 @@ extern SaveLevel gSaveLevel;   // SaveLevelNone at start-up
 extern int gSaveRequestCount;  // requests made so far, raising the level or not
 
 Settings defaultSettings();
+// The first value the game never stores in these settings, as "<field> <value>"; empty when the
+// game could have stored them all. A best score is held to what its run could have scored.
+std::string impossibleSettingsValue(const Settings& settings);
 
 // gSaveLevel = max(gSaveLevel, level); counts the request.
 void requestSave(SaveLevel level);

@@ -24,10 +24,6 @@ namespace {
 const char* const kSettingsFolder = "GLOAMRUSH";
 const char* const kSettingsFileName = "settings2.dat";
 
-std::int32_t inRangeOr(std::int32_t value, std::int32_t low, std::int32_t high, std::int32_t fallback) {
-    return value >= low && value <= high ? value : fallback;
-}
-
 void writeSettings(SaveBuffer& buffer, const Settings& settings) {
     buffer.putInt32(settings.version);
     buffer.putInt64(settings.bestScoreWaves);
@@ -44,32 +40,45 @@ void writeSettings(SaveBuffer& buffer, const Settings& settings) {
     buffer.putFlag(settings.showTrinketHelp);
 }
 
-// Reads the fields after the version; the file comes from anyone's disk, so every value a
-// reader could misuse (a table index, a counter shown plus one) is checked.
+// Reads the fields after the version as they stand; a flag is any byte but 0.
 void readSettings(SaveBuffer& buffer, Settings& settings) {
-    const Settings defaults = defaultSettings();
     settings.bestScoreWaves = buffer.takeInt64();
     readRunStats(buffer, settings.bestRunWaves);
     settings.bestScoreEndless = buffer.takeInt64();
     readRunStats(buffer, settings.bestRunEndless);
-    settings.highestWave = inRangeOr(buffer.takeInt32(), 0, kLastWaveIndex, defaults.highestWave);
-    settings.deadzoneIndex =
-        inRangeOr(buffer.takeInt32(), 0, kSettingsDeadzoneCount - 1, defaults.deadzoneIndex);
+    settings.highestWave = buffer.takeInt32();
+    settings.deadzoneIndex = buffer.takeInt32();
     settings.fullscreen = buffer.takeFlag();
-    settings.soundVolume = inRangeOr(buffer.takeInt32(), 0, kSettingsMaxVolume, defaults.soundVolume);
-    settings.musicVolume = inRangeOr(buffer.takeInt32(), 0, kSettingsMaxVolume, defaults.musicVolume);
+    settings.soundVolume = buffer.takeInt32();
+    settings.musicVolume = buffer.takeInt32();
     settings.vibration = buffer.takeFlag();
     settings.showTutorial = buffer.takeFlag();
     settings.showTrinketHelp = buffer.takeFlag();
+}
 
-    if (settings.bestScoreWaves < 0) {
-        settings.bestScoreWaves = defaults.bestScoreWaves;
+// The first byte of the block that a save of what was read from it would not write back: a flag
+// other than 0 or 1, or, in a file of this version, anything but zeros after the fields. A newer
+// version may keep fields of its own there. -1 when there is none.
+int firstByteNotWrittenBack(const std::uint8_t (&bytes)[kSaveBlockSize], const Settings& read) {
+    SaveBuffer written = SaveBuffer::forWriting();
+    writeSettings(written, read);
+    const int end = read.version == kSettingsVersion ? kSaveBlockSize : written.position;
+    for (int at = 0; at < end; ++at) {
+        if (bytes[at] != written.data[at]) {
+            return at;
+        }
     }
-    if (settings.bestScoreEndless < 0) {
-        settings.bestScoreEndless = defaults.bestScoreEndless;
+    return -1;
+}
+
+// Why the game never wrote the block read into settings, or empty when it could have.
+std::string neverWritten(const std::uint8_t (&bytes)[kSaveBlockSize], const Settings& read) {
+    const std::string value = impossibleSettingsValue(read);
+    if (!value.empty()) {
+        return value;
     }
-    settings.bestRunWaves = sanitizedRunStats(settings.bestRunWaves);
-    settings.bestRunEndless = sanitizedRunStats(settings.bestRunEndless);
+    const int at = firstByteNotWrittenBack(bytes, read);
+    return at < 0 ? std::string() : std::to_string(bytes[at]) + " at byte " + std::to_string(at);
 }
 
 // What start-up found where the settings file goes.
@@ -259,8 +268,15 @@ void loadSettings() {
         return;
     }
     // A newer version keeps this layout; it is written back as 7 by the next save.
-    gSettings.version = version;
-    readSettings(buffer, gSettings);
+    Settings read = defaultSettings();
+    read.version = version;
+    readSettings(buffer, read);
+    const std::string impossible = neverWritten(found.bytes, read);
+    if (!impossible.empty()) {
+        keepThenReplaceWithDefaults("out-of-range", "holds a value the game never writes (" + impossible + ")");
+        return;
+    }
+    gSettings = read;
 }
 
 bool saveSettings() {

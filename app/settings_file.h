@@ -8,10 +8,12 @@ std::string settingsFilePath();
 
 // Fills gSettings from the file. A missing, unreadable, empty, short or older file (or no
 // per-user folder) gives the defaults, saved at once through the pending save so a failure is
-// retried. A file that is there but unusable is first renamed to "settings2.dat.<why>-<n>" (why:
-// unreadable, empty, short, not-settings, old-version; n: the first free number) and a log line says so; a
-// folder in its place is logged and left alone. When the per-user folder cannot be made or
-// written, one line on stderr says nothing will be saved. Values out of range take their default.
+// retried; so does a file holding a value the game never writes (a volume above 10, a flag byte
+// of 2, a best score more than its run could score). A file that is there but unusable is first
+// renamed to "settings2.dat.<why>-<n>" (why: unreadable, empty, short, not-settings, old-version,
+// out-of-range; n: the first free number) and a log line says so; a folder in its place is logged
+// and left alone. When the per-user folder cannot be made or written, one line on stderr says
+// nothing will be saved. A newer version is read with this version's layout, under the same checks.
 void loadSettings();
 // Writes gSettings (as version 7) over the file. On success clears gSaveLevel and any retry wait
 // and returns true; on failure the old file and gSaveLevel stay as they were. Nothing is written

@@ -1,5 +1,9 @@
-// The sprite sheets and their regions; empty until the application's init cuts them.
+// The sprite sheets and their regions; empty until the application's init cuts them and again after
+// its shutdown.
 #include "app/sprite_sheets.h"
+
+#include <algorithm>
+#include <iterator>
 
 TextureRegion gLogosTexture;
 TextureRegion gGameTexture;
@@ -13,3 +17,12 @@ TextureRegion gDiverRegionA;
 TextureRegion gDiverRegionB;
 TextureRegion gHelpControllerRegion;
 TextureRegion gHelpKeyboardRegion;
+
+void forgetSpriteSheets() {
+    for (TextureRegion* region : {&gLogosTexture, &gGameTexture, &gHelpTexture, &gLogoRegion, &gMakerLogoRegion,
+                                  &gGruntEyeRegion, &gDiverRegionA, &gDiverRegionB, &gHelpControllerRegion,
+                                  &gHelpKeyboardRegion}) {
+        *region = TextureRegion();
+    }
+    std::fill(std::begin(gSpriteTable), std::end(gSpriteTable), TextureRegion());
+}

@@ -18,3 +18,6 @@ extern TextureRegion gDiverRegionA;
 extern TextureRegion gDiverRegionB;
 extern TextureRegion gHelpControllerRegion;
 extern TextureRegion gHelpKeyboardRegion;
+
+// Every sheet and region empty again, as before the application's init cut them.
+void forgetSpriteSheets();

@@ -7,6 +7,7 @@
 #include <vector>
 
 std::map<int, FontStash*> gFontStashes;
+unsigned gFontStashGeneration = 1;
 
 FontStash* fontStashFor(Renderer* renderer, int key) {
     const auto found = gFontStashes.find(key);
@@ -24,6 +25,24 @@ void deleteFontStashes() {
         deleteFontStash(entry.second);
     }
     gFontStashes.clear();
+    ++gFontStashGeneration;
+}
+
+FontStashRef FontStashRef::registered(int key) {
+    FontStashRef ref;
+    if (gFontStashes.count(key) != 0) {
+        ref.key = key;
+        ref.generation = gFontStashGeneration;
+    }
+    return ref;
+}
+
+FontStash* FontStashRef::get() const {
+    if (generation != gFontStashGeneration) {
+        return nullptr;
+    }
+    const auto found = gFontStashes.find(key);
+    return found != gFontStashes.end() ? found->second : nullptr;
 }
 
 namespace {
@@ -66,16 +85,18 @@ int loadFontFromPack(FontStash* stash, ResourcePack* pack, const std::string& fi
 }
 
 Font::Font(ResourcePack* pack, const std::string& fileName, const std::string& fontName, Renderer* renderer,
-           int stashKey)
-    : stash(fontStashFor(renderer, stashKey)) {
-    fontId = loadFontFromPack(stash, pack, fileName, fontName);
+           int stashKey) {
+    FontStash* atlas = fontStashFor(renderer, stashKey);
+    stash = FontStashRef::registered(stashKey);
+    fontId = loadFontFromPack(atlas, pack, fileName, fontName);
 }
 
 void Font::applyStyle(const TextStyle& style) const {
-    if (stash == nullptr) {
+    FontStash* atlas = stash.get();
+    if (atlas == nullptr) {
         return;
     }
-    FontState& state = stash->state;
+    FontState& state = atlas->state;
     state.font = fontId;
     state.size = style.size;
     state.colour = style.colour.packed();

@@ -4,6 +4,7 @@
 #include "engine/font_stash.h"
 #include "engine/types.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -19,6 +20,26 @@ struct TextStyle {
     float blur = 0.0f;                  // pixels, capped at 20 by the atlas
 };
 
+// The atlas of a key as it was when a font was loaded into it, looked up on every use: once
+// deleteFontStashes has run it reads as null, so a Font kept in a global (the UI fonts) never
+// reaches a deleted atlas, nor a later atlas of the same key.
+class FontStashRef {
+public:
+    FontStashRef() = default;
+    // The atlas registered under key now.
+    static FontStashRef registered(int key);
+
+    // The atlas, or null when there is none or it was deleted.
+    FontStash* get() const;
+    FontStash* operator->() const { return get(); }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator!=(std::nullptr_t) const { return get() != nullptr; }
+
+private:
+    int key = 0;
+    unsigned generation = 0;   // of the registry; 0 refers to nothing
+};
+
 // A font in a shared atlas; copied by value, never released on its own.
 struct Font {
     Font() = default;
@@ -29,12 +50,15 @@ struct Font {
     // Makes this font and the style the atlas's current state; draws nothing.
     void applyStyle(const TextStyle& style) const;
 
-    FontStash* stash = nullptr; // not owned
+    FontStashRef stash; // not owned
     int fontId = -1;
 };
 
 // The atlases by key, each owned here from its first use until deleteFontStashes.
 extern std::map<int, FontStash*> gFontStashes;
+// Counts the registry's lives: deleteFontStashes starts a new one, and every FontStashRef of an
+// older one reads as null.
+extern unsigned gFontStashGeneration;
 
 constexpr int kFontAtlasStartSize = 1024;
 

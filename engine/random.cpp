@@ -5,13 +5,13 @@
 
 namespace {
 
-unsigned int gRandomState = 1;
+RandomStream gRandom;
 std::deque<int> gScriptedValues;
 
 } // namespace
 
 void seedRandom(unsigned int seed) {
-    gRandomState = seed;
+    gRandom.state = seed;
     gScriptedValues.clear();
 }
 
@@ -21,8 +21,7 @@ int randomValue() {
         gScriptedValues.pop_front();
         return value;
     }
-    gRandomState = gRandomState * 214013u + 2531011u;
-    return int((gRandomState >> 16) & 0x7fffu);
+    return randomValue(gRandom);
 }
 
 float randomUnit() { return float(randomValue()) / 32767.0f; }

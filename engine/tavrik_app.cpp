@@ -10,7 +10,6 @@
 #include "engine/platform.h"
 #include "engine/renderer.h"
 #include "engine/sound.h"
-#include "engine/window.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -26,6 +25,12 @@ TavrikApp::TavrikApp(const AppConfig& config)
       logFilePath(config.logFilePath) {}
 
 TavrikApp::~TavrikApp() = default;
+
+std::string takeWindowLibraryError() {
+    const char* description = nullptr;
+    glfwGetError(&description);
+    return description != nullptr ? description : "";
+}
 
 void TavrikApp::startSystems() {
     openLog(logFilePath.c_str());
@@ -47,6 +52,9 @@ void TavrikApp::startSystems() {
 void TavrikApp::stopSystems() {
     shutdown();
     stopAllVoices();
+    // No update comes to drop the stopped voices, whose sources go with the device: a voice left
+    // in the list would be counted and looked up by the next run in this process.
+    gVoices.clear();
     closeAudioDevice();
     shutdownControllers();
     deleteFontStashes();

@@ -78,5 +78,9 @@ struct StepDeviceHooks {
 };
 extern StepDeviceHooks gStepDeviceHooks;
 
+// The windowing library's description of its latest error on this thread, which it then forgets;
+// empty when there was none.
+std::string takeWindowLibraryError();
+
 extern TavrikApp* gApp;
 extern int gUpdateCounter;   // 2 at program start, +1 after every step's update

@@ -54,12 +54,6 @@ void setFixedGlState() {
 
 } // namespace
 
-std::string takeWindowLibraryError() {
-    const char* description = nullptr;
-    glfwGetError(&description);
-    return description != nullptr ? description : "";
-}
-
 bool TavrikApp::createWindow(const char* title, int width, int height, bool fullscreen) {
     GLFWmonitor* monitor = nullptr;
     const GLFWvidmode* mode = fullscreen ? primaryVideoMode(&monitor) : nullptr;
@@ -136,7 +130,9 @@ bool setWindowMode(bool fullscreen) {
     glfwSetInputMode(gApp->window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
     updateVirtualResolution();
     if (!recreating) {
-        // The first cursor is the pointer's place, which the library gives in window pixels.
+        // The first cursor is where the pointer stands over the new window, in window pixels: its
+        // place on the desktop over a window, the screen's centre in full screen, where the library
+        // puts the pointer when it makes a full-screen window.
         glfwGetCursorPos(gApp->window, &cursorX, &cursorY);
         cursorX /= double(gVirtualScale);
         cursorY /= double(gVirtualScale);

@@ -15,13 +15,11 @@ constexpr int kWindowedWidth = 1280;
 constexpr int kWindowedHeight = 720;
 
 // Full screen at the monitor's mode or a 1280 x 720 window, on gApp; captures the cursor, which
-// keeps its position when the window is re-created. False when the window could not be opened: the
-// run loop then ends in order with exit code 1, and the caller must go on without a new window.
+// starts where the pointer stands (the screen's centre in full screen) and keeps its position when
+// the window is re-created. False when the window could not be opened: the run loop then ends in
+// order with exit code 1, and the caller must go on without a new window.
 bool setWindowMode(bool fullscreen);
 // Recomputes the five size globals from gApp's window.
 void updateVirtualResolution();
 // The rule itself, for a client size in pixels.
 void computeVirtualResolution(int width, int height);
-// The windowing library's description of its latest error on this thread, which it then forgets;
-// empty when there was none.
-std::string takeWindowLibraryError();

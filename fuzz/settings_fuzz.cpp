@@ -33,7 +33,7 @@ bool settingsUsable(const Settings& settings) {
            inRange(settings.deadzoneIndex, 0, kSettingsDeadzoneCount - 1) &&
            inRange(settings.soundVolume, 0, kSettingsMaxVolume) &&
            inRange(settings.musicVolume, 0, kSettingsMaxVolume) && settings.bestScoreWaves >= 0 &&
-           settings.bestScoreEndless >= 0;
+           settings.bestScoreEndless >= 0 && impossibleSettingsValue(settings).empty();
 }
 
 bool sameStoredValues(const Settings& a, const Settings& b) {
@@ -49,12 +49,13 @@ std::int32_t storedVersion(const std::uint8_t* data) {
                         std::uint32_t(data[3]) << 24);
 }
 
-// An unusable input (short, or of an older version) is kept whole beside the file before the
-// defaults replace it; the copies are removed so they do not pile up over a fuzzing run.
+// An unusable input (short, of an older version, or holding a value the game never writes) is
+// kept whole beside the file before the defaults replace it; the copies are removed so they do
+// not pile up over a fuzzing run.
 void checkAndRemoveKeptCopies(const std::string& path, const std::uint8_t* data, std::size_t size) {
     namespace fs = std::filesystem;
     const std::string keptPrefix = fs::path(path).filename().string() + ".";
-    const bool unusable = size < 512 || storedVersion(data) < kSettingsVersion;
+    const bool shortOrOld = size < 512 || storedVersion(data) < kSettingsVersion;
     std::vector<fs::path> kept;
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(path).parent_path())) {
         const std::string name = entry.path().filename().string();
@@ -62,7 +63,8 @@ void checkAndRemoveKeptCopies(const std::string& path, const std::uint8_t* data,
             kept.push_back(entry.path());
         }
     }
-    if (kept.size() != (unusable ? 1u : 0u)) {
+    const bool defaulted = sameStoredValues(gSettings, defaultSettings());
+    if (kept.size() > 1 || (shortOrOld && kept.empty()) || (!kept.empty() && !defaulted)) {
         abort();
     }
     for (const fs::path& copy : kept) {

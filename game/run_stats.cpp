@@ -1,21 +1,86 @@
-// Statistics of one run: comparison and the check of runs read back from disk.
+// Statistics of one run: comparison, and what a run read back from disk can hold and score.
 #include "game/run_stats.h"
 
+#include "game/player.h"
+#include "game/spawn_data.h"
+#include "game/trinket.h"
+
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
 
 namespace {
 
-bool isCheckpointWave(std::int32_t wave) {
-    return wave >= 0 && wave <= kLastWaveIndex && wave % kCheckpointSpacing == 0;
+constexpr std::int64_t kMostCount = std::numeric_limits<std::int32_t>::max();
+
+// A field with the range the game records it in.
+struct RecordedField {
+    const char* name;
+    std::int64_t value;
+    std::int64_t low;
+    std::int64_t high;
+};
+
+std::string named(const char* field, std::int64_t value) { return std::string(field) + " " + std::to_string(value); }
+
+std::string firstOutside(std::initializer_list<RecordedField> fields) {
+    for (const RecordedField& field : fields) {
+        if (field.value < field.low || field.value > field.high) {
+            return named(field.name, field.value);
+        }
+    }
+    return {};
 }
 
-bool isWaveIndex(std::int32_t wave) { return wave >= 0 && wave <= kLastWaveIndex; }
+// Each level costs at least the first level's trinket value in progress, and a pickup adds its
+// value, doubled under the SUPERBEAM.
+std::int64_t mostMultiplier(std::int32_t trinketsCollected) {
+    const std::int64_t progress = std::int64_t(kSuperbeamFactor) * trinketsCollected;
+    return 1 + progress / Player::trinketsPerLevelAt(1);
+}
 
-bool isCount(std::int32_t value) { return value >= 0; }
+// A mode's best run before its first best score, and the only run of a mode that keeps none.
+std::string notEmpty(const RunStats& s) {
+    const RunStats e;
+    return firstOutside({
+        {"valid", s.valid, e.valid, e.valid},
+        {"start wave", s.startWave, e.startWave, e.startWave},
+        {"last wave", s.lastWave, e.lastWave, e.lastWave},
+        {"completed", s.completed, e.completed, e.completed},
+        {"zones", s.zones, e.zones, e.zones},
+        {"max multiplier", s.maxMultiplier, e.maxMultiplier, e.maxMultiplier},
+        {"kills", s.kills, e.kills, e.kills},
+        {"superbeams used", s.superbeamsUsed, e.superbeamsUsed, e.superbeamsUsed},
+        {"trinkets collected", s.trinketsCollected, e.trinketsCollected, e.trinketsCollected},
+        {"trinkets spawned", s.trinketsSpawned, e.trinketsSpawned, e.trinketsSpawned},
+    });
+}
 
-// Shown as value + 1, so the largest value is left out.
-bool isShownPlusOne(std::int32_t value) {
-    return value >= 0 && value < std::numeric_limits<std::int32_t>::max();
+// A Waves run starts at a checkpoint and passes no zone; an Endless run plays no wave and stops
+// counting zones at the last, which never ends.
+std::string outsideItsMode(const RunStats& s, GameModeType mode) {
+    const bool waves = mode == GameModeWaves;
+    if (waves && s.startWave % kCheckpointSpacing != 0) {
+        return named("start wave", s.startWave);
+    }
+    const bool lastWaveIsTheLast = s.lastWave == kLastWaveIndex;
+    return firstOutside({
+        {"start wave", s.startWave, 0, waves ? kLastWaveIndex : 0},
+        {"last wave", s.lastWave, waves ? std::max(s.startWave, 0) : 0, waves ? kLastWaveIndex : 0},
+        {"completed", s.completed, 0, waves && lastWaveIsTheLast ? 1 : 0},
+        {"zones", s.zones, 0, waves ? 0 : kEndlessZoneCount - 1},
+    });
+}
+
+// Every trinket collected was put on the field first, and levels are paid for in trinkets.
+std::string outsideTheCounts(const RunStats& s) {
+    return firstOutside({
+        {"kills", s.kills, 0, kMostCount},
+        {"superbeams used", s.superbeamsUsed, 0, kMostCount},
+        {"trinkets spawned", s.trinketsSpawned, 0, kMostCount},
+        {"trinkets collected", s.trinketsCollected, 0, s.trinketsSpawned},
+        {"max multiplier", s.maxMultiplier, 1, mostMultiplier(s.trinketsCollected)},
+    });
 }
 
 } // namespace
@@ -27,32 +92,32 @@ bool operator==(const RunStats& a, const RunStats& b) {
            a.trinketsCollected == b.trinketsCollected && a.trinketsSpawned == b.trinketsSpawned;
 }
 
-RunStats sanitizedRunStats(const RunStats& stats) {
-    const RunStats empty;
-    RunStats result = stats;
-    if (!isCheckpointWave(stats.startWave)) {
-        result.startWave = empty.startWave;
+std::string impossibleRunValue(const RunStats& stats, GameModeType mode) {
+    const bool keepsRuns = mode == GameModeWaves || mode == GameModeEndless;
+    if (!keepsRuns || !stats.valid) {
+        return notEmpty(stats);
     }
-    if (!isWaveIndex(stats.lastWave)) {
-        result.lastWave = empty.lastWave;
+    const std::string problem = outsideItsMode(stats, mode);
+    return problem.empty() ? outsideTheCounts(stats) : problem;
+}
+
+// Every point comes from Game::hitEnemy or Player::collectTrinket, and both count what they score:
+// - a kill adds its enemy's value x the multiplier (x 2 under the SUPERBEAM) and, when that is more
+//   than 0, one kill;
+// - a pickup adds int(gain x 50 x the multiplier) (x 2 likewise) and its value to trinketsCollected;
+//   the gain is at most 1 for a cube of value 4 and 0.25 for a diamond of value 1;
+// - the multiplier rises only at a level-up, which records it in maxMultiplier.
+// Nothing else bounds a score: an Endless run has no end, and the HUD's score widens for any
+// number of digits.
+std::int64_t mostPointsOfRun(const RunStats& stats) {
+    const std::int64_t kills = std::max(stats.kills, 0);
+    const std::int64_t value = std::max(stats.trinketsCollected, 0);
+    const std::int64_t multiplier = std::max(stats.maxMultiplier, 0);
+    const std::int64_t cubeValue = trinketValue(TrinketKind::Cube);
+    const std::int64_t pickupPoints = (kSuperbeamFactor * kMostPointsPerCube * value + cubeValue - 1) / cubeValue;
+    const std::int64_t pointsPerMultiplier = kSuperbeamFactor * kMostPointsPerKill * kills + pickupPoints;
+    if (multiplier > 0 && pointsPerMultiplier > std::numeric_limits<std::int64_t>::max() / multiplier) {
+        return std::numeric_limits<std::int64_t>::max();
     }
-    if (!isShownPlusOne(stats.zones)) {
-        result.zones = empty.zones;
-    }
-    if (stats.maxMultiplier < 1) {
-        result.maxMultiplier = empty.maxMultiplier;
-    }
-    if (!isCount(stats.kills)) {
-        result.kills = empty.kills;
-    }
-    if (!isCount(stats.superbeamsUsed)) {
-        result.superbeamsUsed = empty.superbeamsUsed;
-    }
-    if (!isCount(stats.trinketsCollected)) {
-        result.trinketsCollected = empty.trinketsCollected;
-    }
-    if (!isCount(stats.trinketsSpawned)) {
-        result.trinketsSpawned = empty.trinketsSpawned;
-    }
-    return result;
+    return pointsPerMultiplier * multiplier;
 }

@@ -1,11 +1,20 @@
 // Statistics of one run: filled by the game world, kept by the settings as the best run per mode.
 #pragma once
 
+#include "game/game_mode_type.h"
+
 #include <cstdint>
+#include <string>
 
 // Waves mode plays wave indices 0..29 and offers a checkpoint every 10 waves.
 constexpr int kLastWaveIndex = 29;
 constexpr int kCheckpointSpacing = 10;
+
+// The scoring rules a run's score is held to. A kill scores its enemy's value and a pickup its
+// meter gain x 50, both times the multiplier and doubled while the SUPERBEAM runs.
+constexpr int kMostPointsPerKill = 40;   // a lone Snake segment; every other kind is worth less
+constexpr int kMostPointsPerCube = 50;   // a fresh cube fills 1; a diamond fills 0.25 for a quarter of the value
+constexpr int kSuperbeamFactor = 2;      // on kill points, pickup points and multiplier progress
 
 // Built empty: every field 0 or false except maxMultiplier 1.
 struct RunStats {
@@ -24,6 +33,11 @@ struct RunStats {
 bool operator==(const RunStats& a, const RunStats& b);
 inline bool operator!=(const RunStats& a, const RunStats& b) { return !(a == b); }
 
-// A run read from outside (a file): every field a run can never hold takes its empty value,
-// so no reader has to guard against overflowing counters or impossible waves.
-RunStats sanitizedRunStats(const RunStats& stats);
+// For a run read from outside (a file) as the best run of a mode: the first value the game never
+// records there, as "<field> <value>", or empty when the game could have recorded the whole run.
+// Only Waves and Endless keep runs; any other mode has only the empty run.
+std::string impossibleRunValue(const RunStats& stats, GameModeType mode);
+// The most points a run with these statistics can score (INT64_MAX when that is more): every kill
+// at the most a kill is worth, every trinket value at the most a cube pays for it, all at the
+// highest multiplier and under the SUPERBEAM. A higher score is one no game reaches.
+std::int64_t mostPointsOfRun(const RunStats& stats);

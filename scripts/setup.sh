@@ -12,14 +12,16 @@ if ! [[ "$GLOAMRUSH_JOBS" =~ ^[1-9][0-9]*$ ]]; then
 fi
 export GLOAMRUSH_JOBS
 
+# Every library the CMake files find or link, by the package that holds its headers and link
+# library, not left to arrive as another's dependency.
 GLOAMRUSH_PACKAGES=(
   g++ cmake pkg-config make
-  libglfw3-dev libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libglfw3-dev libsdl2-dev libgl-dev libopengl-dev libglx-dev libglu1-mesa-dev libgl1-mesa-dri
   libopenal-dev libpng-dev zlib1g-dev libminizip-dev
   libogg-dev libvorbis-dev libstb-dev
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev
+  libx11-dev libxrandr-dev
   xvfb xauth xdotool
 )
 
@@ -57,14 +59,13 @@ ensure_packages() {
 }
 
 # configure_and_build BUILD_DIR CMAKE_ARGS...
-# The job count reaches the asset tool the build runs through the cache: configured again only when
-# it changed.
+# The job count reaches the asset tool the build runs through the exported environment, so a new
+# count neither configures again nor makes the packs again.
 configure_and_build() {
   local build_dir="$1"
   shift
-  if [ ! -f "$build_dir/CMakeCache.txt" ] ||
-     ! grep -qx "GLOAMRUSH_JOBS:STRING=$GLOAMRUSH_JOBS" "$build_dir/CMakeCache.txt"; then
-    cmake -S "$GLOAMRUSH_ROOT" -B "$build_dir" "$@" -DGLOAMRUSH_JOBS="$GLOAMRUSH_JOBS" || return 1
+  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$GLOAMRUSH_ROOT" -B "$build_dir" "$@" || return 1
   fi
   cmake --build "$build_dir" -j "$GLOAMRUSH_JOBS"
 }

@@ -2,8 +2,13 @@
 // cadence, fitted to the chords underneath, and a turnaround in a longer phrase's extra bars.
 #include "tools/audio_melody.h"
 
+#include "engine/random.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -19,7 +24,11 @@ constexpr int kLowestDegree = -3;
 constexpr int kHighestDegree = 9;
 // The melody's four two-bar sections are followed by the turnaround's.
 constexpr int kTurnaroundSection = kMelodyBars / 2;
-constexpr int kPickupNotes = 6;
+// A pickup fills at most the last three beats before the next phrase; its first note lies at
+// most a fifth from the note before it, and it leaps no more than that inside.
+constexpr int kPickupSteps = 12;
+constexpr int kPickupEntry = 4;
+constexpr int kPickupLeap = 4;
 
 const std::vector<Rhythm>& motifRhythms() {
     static const std::vector<Rhythm> rhythms = {
@@ -142,6 +151,229 @@ int fittedRest(int rest, const std::vector<int>& line) {
 
 bool isStrong(const RhythmNote& note) { return note.step % 8 == 0 || note.length >= 4; }
 
+// A pickup leads the end of a turnaround into the next phrase.
+struct PickupNote {
+    RhythmNote rhythm; // steps from the start of the turnaround's section
+    int degree;
+};
+using Pickup = std::vector<PickupNote>;
+
+// The steps of the turnaround's section the pickup fills: [first, end).
+struct PickupSpan {
+    int first;
+    int end;
+};
+
+// Where a pickup goes: a step short of the target, travelling towards it, so that the target
+// (the note the next phrase opens on) comes as the next step; or onto the target itself when
+// the next phrase opens without the lead.
+struct PickupGoal {
+    int target;
+    int direction; // 1 climbing, -1 falling
+    bool lands;
+
+    int end() const { return lands ? target : target - direction; }
+    PickupGoal fromTheOtherSide() const { return {target, -direction, lands}; }
+};
+
+// Where the line stands before the pickup: its last degree and how many times running it sounded.
+struct LineEnd {
+    int degree;
+    int repeats;
+};
+
+enum class PickupShape {
+    ScaleRun,  // straight on by step
+    Dip,       // away from the target and back
+    Enclosure, // past the target by a step, then back under it
+    Arpeggio,  // the bar's chord, tone by tone
+    Sequence,  // one three-note cell, a step nearer each time
+};
+constexpr PickupShape kPickupShapes[] = {PickupShape::ScaleRun, PickupShape::Dip, PickupShape::Enclosure,
+                                         PickupShape::Arpeggio, PickupShape::Sequence};
+
+// Eighths on the degrees, the last ending where the span does.
+Pickup eighths(const PickupSpan& span, const std::vector<int>& degrees) {
+    Pickup pickup;
+    const int count = int(degrees.size());
+    for (int i = 0; i < count; ++i) {
+        pickup.push_back({RhythmNote{span.end - 2 * (count - i), 2}, degrees[std::size_t(i)]});
+    }
+    return pickup;
+}
+
+// Eighth-note figures as offsets from the pickup's end, along its direction of travel: six
+// notes, or four where a drop leaves room for no more (other counts take the six's last notes).
+struct Figure {
+    PickupShape shape;
+    int six[6];
+    int four[4];
+};
+constexpr Figure kFigures[] = {
+    {PickupShape::ScaleRun, {-5, -4, -3, -2, -1, 0}, {-3, -2, -1, 0}},
+    {PickupShape::Dip, {-1, -2, -3, -2, -1, 0}, {-2, -3, -1, 0}},
+    {PickupShape::Enclosure, {-3, -2, -1, 0, 2, 0}, {-2, -1, 2, 0}},
+};
+
+std::vector<int> figureDegrees(PickupShape shape, const PickupGoal& goal, int count) {
+    const Figure& figure = *std::find_if(std::begin(kFigures), std::end(kFigures),
+                                         [shape](const Figure& candidate) { return candidate.shape == shape; });
+    std::vector<int> degrees;
+    for (int i = 0; i < count; ++i) {
+        const int offset = count == 4 ? figure.four[i] : figure.six[std::max(6 - count, 0) + i];
+        degrees.push_back(goal.end() + goal.direction * offset);
+    }
+    return degrees;
+}
+
+// The chord's tones leading to the end, the last of them a step or two from it.
+std::vector<int> arpeggioDegrees(const PickupGoal& goal, const Chord& chord, int count) {
+    std::vector<int> degrees(std::size_t(count), goal.end());
+    for (int i = count - 2; i >= 0; --i) {
+        degrees[std::size_t(i)] = nextChordDegree(chord, degrees[std::size_t(i) + 1], -goal.direction);
+    }
+    return degrees;
+}
+
+// A cell of sixteenth, sixteenth and eighth climbing (or falling) by step to its last note, each
+// cell a step nearer the end than the one before.
+Pickup sequencePickup(const PickupGoal& goal, const PickupSpan& span) {
+    Pickup pickup;
+    const int cells = (span.end - span.first) / 4;
+    for (int cell = 0; cell < cells; ++cell) {
+        const int step = span.end - 4 * (cells - cell);
+        const int top = goal.end() - goal.direction * (cells - 1 - cell);
+        pickup.push_back({RhythmNote{step, 1}, top - 2 * goal.direction});
+        pickup.push_back({RhythmNote{step + 1, 1}, top - goal.direction});
+        pickup.push_back({RhythmNote{step + 2, 2}, top});
+    }
+    return pickup;
+}
+
+// The shape towards the goal as written, strong notes and all.
+Pickup shapedPickup(PickupShape shape, const PickupGoal& goal, const PickupSpan& span, const Chord& chord) {
+    const int eighthCount = (span.end - span.first) / 2;
+    switch (shape) {
+    case PickupShape::ScaleRun:
+    case PickupShape::Dip:
+    case PickupShape::Enclosure: return eighths(span, figureDegrees(shape, goal, eighthCount));
+    case PickupShape::Arpeggio: return eighths(span, arpeggioDegrees(goal, chord, eighthCount));
+    case PickupShape::Sequence: return sequencePickup(goal, span);
+    }
+    return {};
+}
+
+// The ways the shape's strong notes land on tones of the chord under them: each, from the last,
+// moves by the smallest step that takes it there, away from the end first, and carries the notes
+// before it along, so that the figure keeps its shape up to it.
+void addChordFittedVariants(const Pickup& pickup, int from, const Chord& chord, int direction,
+                            std::vector<Pickup>& variants) {
+    int strong = from;
+    while (strong >= 0 && !isStrong(pickup[std::size_t(strong)].rhythm)) {
+        --strong;
+    }
+    if (strong < 0) {
+        variants.push_back(pickup);
+        return;
+    }
+    for (const int shift : {0, -direction, direction, -2 * direction, 2 * direction}) {
+        if (!isChordDegree(chord, pickup[std::size_t(strong)].degree + shift)) {
+            continue;
+        }
+        Pickup moved = pickup;
+        for (int i = 0; i <= strong; ++i) {
+            moved[std::size_t(i)].degree += shift;
+        }
+        addChordFittedVariants(moved, strong - 1, chord, direction, variants);
+        if (shift == 0) {
+            return; // already on the chord: nothing to move
+        }
+    }
+}
+
+// A pickup fits when it reaches its goal from where the line is without a wide leap, moves
+// over four notes or more, keeps to the lead's range, has its strong notes on the chord and
+// strikes no note a third time running.
+bool pickupFits(const Pickup& pickup, const PickupGoal& goal, const LineEnd& line, const Chord& chord) {
+    std::set<int> pitches;
+    for (const PickupNote& note : pickup) {
+        pitches.insert(note.degree);
+    }
+    const bool moves = pitches.size() >= std::min<std::size_t>(4, pickup.size());
+    if (pickup.empty() || pickup.back().degree != goal.end() || !moves) {
+        return false;
+    }
+    int previous = line.degree;
+    int repeats = line.repeats;
+    for (const PickupNote& note : pickup) {
+        const int widest = &note == &pickup.front() ? kPickupEntry : kPickupLeap;
+        const bool strong = isStrong(note.rhythm);
+        repeats = note.degree == previous ? repeats + 1 : 1;
+        if (!inLeadRange(note.degree) || std::abs(note.degree - previous) > widest || repeats > 2 ||
+            (strong && !isChordDegree(chord, note.degree))) {
+            return false;
+        }
+        previous = note.degree;
+    }
+    return true;
+}
+
+// A line that fits when no shape does: eighths walking from where the line is, each next note
+// tried from the nearest to the end outwards, stepping back where the line cannot go on.
+bool walkOn(Pickup& pickup, std::size_t index, const PickupGoal& goal, const LineEnd& line, const Chord& chord) {
+    if (index == pickup.size()) {
+        return pickupFits(pickup, goal, line, chord);
+    }
+    const int from = index == 0 ? line.degree : pickup[index - 1].degree;
+    std::vector<int> next;
+    for (int move = -kPickupLeap; move <= kPickupLeap; ++move) {
+        next.push_back(from + move);
+    }
+    std::stable_sort(next.begin(), next.end(), [&goal](int a, int b) {
+        return std::abs(a - goal.end()) < std::abs(b - goal.end());
+    });
+    for (const int degree : next) {
+        pickup[index].degree = degree;
+        const bool strong = isStrong(pickup[index].rhythm);
+        if (inLeadRange(degree) && (!strong || isChordDegree(chord, degree)) &&
+            walkOn(pickup, index + 1, goal, line, chord)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One of the shapes that fit, drawn by the phrase's seed; from the other side of the target when
+// none fits from this one (a line against the edge of the range or sitting on the target), and
+// a free walk when none fits from either.
+Pickup choosePickup(const PickupGoal& goal, const PickupSpan& span, const LineEnd& line, const Chord& chord,
+                    RandomStream& random) {
+    for (const PickupGoal& way : {goal, goal.fromTheOtherSide()}) {
+        std::vector<Pickup> fitting;
+        for (const PickupShape shape : kPickupShapes) {
+            const Pickup pickup = shapedPickup(shape, way, span, chord);
+            std::vector<Pickup> variants;
+            if (!pickup.empty()) {
+                addChordFittedVariants(pickup, int(pickup.size()) - 1, chord, way.direction, variants);
+            }
+            const auto fits = std::find_if(variants.begin(), variants.end(), [&](const Pickup& variant) {
+                return pickupFits(variant, way, line, chord);
+            });
+            if (fits != variants.end()) {
+                fitting.push_back(*fits);
+            }
+        }
+        if (!fitting.empty()) {
+            return fitting[std::size_t(randomInt(random, int(fitting.size())))];
+        }
+    }
+    Pickup walk = eighths(span, std::vector<int>(std::size_t((span.end - span.first) / 2), goal.end()));
+    if (!walkOn(walk, 0, goal, line, chord)) {
+        walk = shapedPickup(PickupShape::ScaleRun, goal, span, chord);
+    }
+    return walk;
+}
+
 class LeadWriter {
 public:
     explicit LeadWriter(const MelodyContext& context) : context_(context) {}
@@ -183,8 +415,8 @@ public:
     }
 
     // The bars past the melody turn around into the next phrase: the motif's opening bar comes
-    // back, then a scale run in eighths climbs or falls to a step from the chord tone the next
-    // phrase opens on, ending where the phrase falls quiet.
+    // back, then a pickup leads from where the line is into the next phrase, ending where the
+    // phrase falls quiet.
     void writeTurnaround(const Rhythm& motif, const std::vector<int>& contour) {
         const int bars = context_.turnaroundBars;
         if (bars <= 0) {
@@ -201,21 +433,28 @@ public:
                 writeSection(kTurnaroundSection, head, contour, anchorFor(kTurnaroundSection));
             }
         }
-        const int lastBarStep = (bars - 1) * kStepsPerBar;
         const int endStep = bars * kStepsPerBar - context_.quietEndSteps;
-        const int count = std::min(kPickupNotes, (endStep - lastBarStep) / 2);
-        // The next phrase's melody opens around this chord tone.
-        const int target = nearestChordDegree(context_.nextChord, 4, 0);
-        // Climbing starts under the target, falling over it: the way that starts nearer the last
-        // note, unless it would leave the range.
-        const bool climbFits = target - count >= kLowestDegree;
-        const bool fallFits = target + count <= kHighestDegree;
-        const bool climbNearer = std::abs(target - count - previous_) <= std::abs(target + count - previous_);
-        const int direction = climbFits && (climbNearer || !fallFits) ? 1 : -1;
-        for (int i = 0; i < count; ++i) {
-            emit(kTurnaroundSection, RhythmNote{endStep - 2 * (count - i), 2}, target - direction * (count - i));
+        const PickupSpan span{std::max((bars - 1) * kStepsPerBar, endStep - kPickupSteps), endStep};
+        RandomStream random{context_.seed};
+        const LineEnd line{previous_, repeats_};
+        for (const PickupNote& note : choosePickup(pickupGoal(random), span, line, lastChord(), random)) {
+            emit(kTurnaroundSection, note.rhythm, note.degree);
         }
     }
+
+    // The pickup heads for the note the next phrase opens on, from the side where the line is.
+    PickupGoal pickupGoal(RandomStream& random) const {
+        const bool lands = !context_.nextOpening.has_value();
+        const int target = lands ? nearestChordDegree(context_.nextChord, 4, 0) : *context_.nextOpening;
+        int direction = target > previous_ ? 1 : -1;
+        if (target == previous_) {
+            direction = randomInt(random, 2) == 0 ? 1 : -1;
+        }
+        const PickupGoal goal{target, direction, lands};
+        return inLeadRange(goal.end()) ? goal : goal.fromTheOtherSide();
+    }
+
+    const Chord& lastChord() const { return context_.chords[kMelodyBars - 1]; }
 
     int anchorFor(int section) const {
         // The chord tone closest to the last note keeps the line smooth across chord changes.
@@ -224,6 +463,7 @@ public:
     }
 
     std::vector<NoteEvent> notes;
+    std::optional<int> openingDegree; // of the first note written
 
 private:
     // A strong note moves onto the chord tone nearest its degree, looking first the preferred
@@ -263,6 +503,9 @@ private:
             octave.velocity *= 0.4f;
             notes.push_back(octave);
         }
+        if (!openingDegree) {
+            openingDegree = degree;
+        }
         repeats_ = degree == previous_ ? repeats_ + 1 : 1;
         previous_ = degree;
     }
@@ -272,21 +515,44 @@ private:
     int repeats_ = 0; // how many times running previous_ has sounded
 };
 
-} // namespace
+// What a phrase's melody is made of: the motif's rhythm and contour, its answer and the cadence.
+struct Material {
+    const Rhythm& motif;
+    const Cadence& cadence;
+    std::vector<int> contour;
+    std::vector<int> answer;
+};
 
-std::vector<NoteEvent> composeLeadPhrase(const MelodyContext& context) {
+Material materialFor(const MelodyContext& context) {
     const int motifIndex = std::max(context.motif, 0);
     const Rhythm& motif = pick(context.energy == 0 ? calmRhythms() : motifRhythms(), motifIndex);
     const Cadence& cadence = cadences()[std::size_t(motifIndex / 2) % cadences().size()];
-    const std::vector<int> contour = contourFor(motifIndex, motif.size());
-    const std::vector<int> answer = answerFor(contour, motifIndex);
+    std::vector<int> contour = contourFor(motifIndex, motif.size());
+    std::vector<int> answer = answerFor(contour, motifIndex);
+    return {motif, cadence, std::move(contour), std::move(answer)};
+}
+
+} // namespace
+
+std::vector<NoteEvent> composeLeadPhrase(const MelodyContext& context) {
+    const Material material = materialFor(context);
     LeadWriter writer(context);
     if (context.melody) {
-        writer.writeSection(0, motif, contour, writer.anchorFor(0));
-        writer.writeSection(1, motif, answer, writer.anchorFor(1));
-        writer.writeSection(2, motif, contour, writer.anchorFor(2));
-        writer.writeCadence(3, cadence);
+        writer.writeSection(0, material.motif, material.contour, writer.anchorFor(0));
+        writer.writeSection(1, material.motif, material.answer, writer.anchorFor(1));
+        writer.writeSection(2, material.motif, material.contour, writer.anchorFor(2));
+        writer.writeCadence(3, material.cadence);
     }
-    writer.writeTurnaround(motif, contour);
+    writer.writeTurnaround(material.motif, material.contour);
     return writer.notes;
+}
+
+std::optional<int> leadOpeningDegree(const MelodyContext& context) {
+    if (!context.melody) {
+        return std::nullopt;
+    }
+    const Material material = materialFor(context);
+    LeadWriter writer(context);
+    writer.writeSection(0, material.motif, material.contour, writer.anchorFor(0));
+    return writer.openingDegree;
 }

@@ -241,7 +241,8 @@ void writeCalmShaker(MusicScore& score, const PhraseSlot& slot, int bar) {
 
 void writeTransitions(MusicScore& score, const PhraseSlot& slot) {
     const int lastBar = slot.firstBar + phraseBars(slot) - 1;
-    if (slot.phrase->crash) {
+    // A phrase that opens bare has no crash either.
+    if (slot.phrase->crash && !isBareBar(slot, 0)) {
         addDrum(score, slot, Instrument::Crash, slot.firstBar, 0, 0.9f);
     }
     if (slot.phrase->breakdownBars > 0 && slot.phrase->energy >= 3) {
@@ -407,19 +408,28 @@ void writePad(MusicScore& score, const PhraseSlot& slot, int bar, int barInPhras
     }
 }
 
-void writeLead(MusicScore& score, const PhraseSlot& slot) {
+// The lead's melody over the phrase's chords.
+MelodyContext melodyOver(const TrackPlan& plan, const PhrasePlan& phrase, int firstBar) {
     MelodyContext melody;
-    melody.keyRoot = slot.plan->keyRoot;
-    melody.firstBar = slot.firstBar;
-    melody.energy = slot.phrase->energy;
-    melody.motif = slot.phrase->motif;
+    melody.keyRoot = plan.keyRoot;
+    melody.firstBar = firstBar;
+    melody.energy = phrase.energy;
+    melody.motif = phrase.motif;
     for (int barInPhrase = 0; barInPhrase < kMelodyBars; ++barInPhrase) {
-        melody.chords[barInPhrase] = chordAt(*slot.phrase, barInPhrase);
+        melody.chords[barInPhrase] = chordAt(phrase, barInPhrase);
     }
-    melody.melody = slot.phrase->lead;
+    melody.melody = phrase.lead;
+    return melody;
+}
+
+void writeLead(MusicScore& score, const PhraseSlot& slot) {
+    MelodyContext melody = melodyOver(*slot.plan, *slot.phrase, slot.firstBar);
     melody.turnaroundBars = phraseBars(slot) - kMelodyBars;
     melody.nextChord = chordAt(*slot.next, 0);
+    melody.nextOpening = leadOpeningDegree(melodyOver(*slot.plan, *slot.next, slot.firstBar + phraseBars(slot)));
     melody.quietEndSteps = slot.phrase->ending == Ending::Drop ? int(kDropBeats * kStepsPerBeat) : 0;
+    // The phrase's own seed: its place in the track, its melody and the track's key.
+    melody.seed = unsigned(slot.firstBar) * 7919u + unsigned(slot.phrase->motif) * 131u + unsigned(slot.plan->keyRoot);
     for (NoteEvent note : composeLeadPhrase(melody)) {
         note.velocity *= slot.plan->style.lead;
         note.patch = slot.plan->style.leadPatch;
@@ -460,38 +470,69 @@ void writePhrase(MusicScore& score, const PhraseSlot& slot) {
     score.events.insert(score.events.end(), phrase.events.begin(), phrase.events.end());
 }
 
-TrackStyle style(int groove, int kit, int bassPatch, int arpPatch, int leadPatch, int bassLow, int arpStride) {
-    TrackStyle result;
-    result.groove = groove;
-    result.kit = kit;
-    result.bassPatch = bassPatch;
-    result.arpPatch = arpPatch;
-    result.leadPatch = leadPatch;
-    result.bassLow = bassLow;
-    result.arpStride = arpStride;
-    return result;
+// The plans below are written as rows that name every field they set, so that two values
+// swapped in a row cannot pass unseen; a field a row leaves out keeps its default.
+template <typename Row, typename Field> Row& withField(Row& row, Field& field, Field value) {
+    field = value;
+    return row;
 }
 
-TrackStyle withLevels(TrackStyle result, float drums, float cymbals, float bass, float arp, float pad, float lead) {
-    result.drums = drums;
-    result.cymbals = cymbals;
-    result.bass = bass;
-    result.arp = arp;
-    result.pad = pad;
-    result.lead = lead;
-    return result;
+struct PhraseRow {
+    PhrasePlan plan;
+    PhraseRow& progression(int index) { return withField(*this, plan.progression, index); }
+    PhraseRow& energy(int level) { return withField(*this, plan.energy, level); }
+    PhraseRow& lead() { return withField(*this, plan.lead, true); }
+    PhraseRow& motif(int index) { return withField(*this, plan.motif, index); }
+    PhraseRow& barsPerChord(int bars) { return withField(*this, plan.barsPerChord, bars); }
+    PhraseRow& arpPattern(int index) { return withField(*this, plan.arpPattern, index); }
+    PhraseRow& breakdown(int bars, Breakdown kind = Breakdown::Beat) {
+        plan.breakdown = kind;
+        return withField(*this, plan.breakdownBars, bars);
+    }
+    PhraseRow& ending(Ending kind) { return withField(*this, plan.ending, kind); }
+    PhraseRow& crash() { return withField(*this, plan.crash, true); }
+    operator PhrasePlan() const { return plan; }
+};
+
+struct StyleRow {
+    TrackStyle style;
+    StyleRow& groove(int index) { return withField(*this, style.groove, index); }
+    StyleRow& kit(int index) { return withField(*this, style.kit, index); }
+    StyleRow& bassPatch(int index) { return withField(*this, style.bassPatch, index); }
+    StyleRow& arpPatch(int index) { return withField(*this, style.arpPatch, index); }
+    StyleRow& leadPatch(int index) { return withField(*this, style.leadPatch, index); }
+    StyleRow& bassLow(int note) { return withField(*this, style.bassLow, note); }
+    StyleRow& arpStride(int steps) { return withField(*this, style.arpStride, steps); }
+    StyleRow& drums(float level) { return withField(*this, style.drums, level); }
+    StyleRow& cymbals(float level) { return withField(*this, style.cymbals, level); }
+    StyleRow& bass(float level) { return withField(*this, style.bass, level); }
+    StyleRow& arp(float level) { return withField(*this, style.arp, level); }
+    StyleRow& pad(float level) { return withField(*this, style.pad, level); }
+    StyleRow& lead(float level) { return withField(*this, style.lead, level); }
+    operator TrackStyle() const { return style; }
+};
+
+struct TrackRow {
+    TrackPlan plan;
+    TrackRow& beatsPerMinute(double tempo) { return withField(*this, plan.beatsPerMinute, tempo); }
+    TrackRow& barsPerPhrase(int bars) { return withField(*this, plan.barsPerPhrase, bars); }
+    TrackRow& keyRoot(int note) { return withField(*this, plan.keyRoot, note); }
+    operator TrackPlan() const { return plan; }
+};
+
+PhraseRow phrase() { return PhraseRow{}; }
+StyleRow trackStyle() { return StyleRow{}; }
+TrackRow track(const std::string& fileName) {
+    TrackRow row;
+    row.plan.fileName = fileName;
+    return row;
 }
 
-constexpr Ending kNone = Ending::None;
 constexpr Ending kRiser = Ending::Riser;
 constexpr Ending kFill = Ending::Fill;
 constexpr Ending kSwell = Ending::Swell;
 constexpr Ending kDrop = Ending::Drop;
 constexpr Breakdown kBare = Breakdown::Bare;
-
-// Fields in order: progression, energy, lead, bars per chord, arpeggio figure, motif, breakdown
-// bars, ending, crash on the downbeat, what the breakdown leaves out.
-using P = PhrasePlan;
 
 // Keys: A minor (57) and E minor (52, 64) hold E G A C D, the notes of the pickup chimes and
 // fanfares, so those always sound in key over the music. The Endless tracks play 16 x (bars per
@@ -499,51 +540,98 @@ using P = PhrasePlan;
 std::vector<TrackPlan> buildPlans() {
     std::vector<TrackPlan> plans(7);
     // Menus: calm pad and arpeggio, a soft melody in the middle.
-    plans[0] = {"track_00", 128.0, 8, 57, style(6, 0, 0, 0, 0, 33, 1),
-                {P{0, 0, false, 2, 0, 0}, P{2, 0, true, 2, 3, 0}, P{1, 0, true, 2, 1, 1}, P{6, 0, false, 2, 0, 1}}};
+    plans[0] = track("track_00").beatsPerMinute(128.0).barsPerPhrase(8).keyRoot(57);
+    plans[0].style = trackStyle().groove(6).kit(0).bassPatch(0).arpPatch(0).leadPatch(0).bassLow(33).arpStride(1);
+    plans[0].phrases = {
+        phrase().progression(0).energy(0).motif(0),
+        phrase().progression(2).energy(0).lead().motif(0).arpPattern(3),
+        phrase().progression(1).energy(0).lead().motif(1).arpPattern(1),
+        phrase().progression(6).energy(0).motif(1),
+    };
     // Waves 1-10, 11-20 and 21-30: loops that build and fall back, each a step more intense.
     // House at 120: four on the floor, pulse arpeggio, the classic saw lead.
-    plans[1] = {"track_01", 120.0, 8, 57,
-                withLevels(style(0, 0, 0, 0, 0, 33, 2), 1.0f, 1.3f, 0.7f, 1.2f, 0.9f, 1.0f),
-                {P{0, 1, false, 2, 0, 0, 0, kSwell, false}, P{3, 2, true, 2, 1, 2, 0, kFill, true},
-                 P{1, 3, true, 2, 1, 3, 0, kRiser, false}, P{5, 2, true, 2, 2, 2, 4, kSwell, true},
-                 P{2, 3, true, 1, 3, 0, 0, kDrop, false}, P{0, 3, true, 2, 2, 4, 0, kNone, true}}};
+    plans[1] = track("track_01").beatsPerMinute(120.0).barsPerPhrase(8).keyRoot(57);
+    plans[1].style = trackStyle().groove(0).kit(0).bassPatch(0).arpPatch(0).leadPatch(0).bassLow(33).arpStride(2)
+                          .drums(1.0f).cymbals(1.3f).bass(0.7f).arp(1.2f).pad(0.9f).lead(1.0f);
+    plans[1].phrases = {
+        phrase().progression(0).energy(1).motif(0).ending(kSwell),
+        phrase().progression(3).energy(2).lead().motif(2).arpPattern(1).ending(kFill).crash(),
+        phrase().progression(1).energy(3).lead().motif(3).arpPattern(1).ending(kRiser),
+        phrase().progression(5).energy(2).lead().motif(2).arpPattern(2).breakdown(4).ending(kSwell).crash(),
+        phrase().progression(2).energy(3).lead().motif(0).barsPerChord(1).arpPattern(3).ending(kDrop),
+        phrase().progression(0).energy(3).lead().motif(4).arpPattern(2).crash(),
+    };
     // Half time at 136: a deep kit, an organ bass, a mallet arpeggio and a breathy lead.
-    plans[2] = {"track_02", 136.0, 8, 52,
-                withLevels(style(1, 2, 1, 1, 2, 35, 2), 1.0f, 0.8f, 0.6f, 1.4f, 1.2f, 1.1f),
-                {P{1, 2, false, 2, 1, 0, 0, kFill, false}, P{4, 3, true, 2, 3, 5, 0, kSwell, true},
-                 P{0, 3, true, 2, 0, 1, 0, kRiser, false}, P{3, 4, true, 1, 2, 5, 0, kDrop, true},
-                 P{6, 2, true, 2, 4, 0, 4, kRiser, false}, P{1, 4, true, 2, 3, 6, 0, kFill, true},
-                 P{4, 4, true, 1, 2, 1, 0, kNone, false}}};
+    plans[2] = track("track_02").beatsPerMinute(136.0).barsPerPhrase(8).keyRoot(52);
+    plans[2].style = trackStyle().groove(1).kit(2).bassPatch(1).arpPatch(1).leadPatch(2).bassLow(35).arpStride(2)
+                          .drums(1.0f).cymbals(0.8f).bass(0.6f).arp(1.4f).pad(1.2f).lead(1.1f);
+    plans[2].phrases = {
+        phrase().progression(1).energy(2).motif(0).arpPattern(1).ending(kFill),
+        phrase().progression(4).energy(3).lead().motif(5).arpPattern(3).ending(kSwell).crash(),
+        phrase().progression(0).energy(3).lead().motif(1).ending(kRiser),
+        phrase().progression(3).energy(4).lead().motif(5).barsPerChord(1).arpPattern(2).ending(kDrop).crash(),
+        phrase().progression(6).energy(2).lead().motif(0).arpPattern(4).breakdown(4).ending(kRiser),
+        phrase().progression(1).energy(4).lead().motif(6).arpPattern(3).ending(kFill).crash(),
+        phrase().progression(4).energy(4).lead().motif(1).barsPerChord(1).arpPattern(2),
+    };
     // Drum and bass at 174: breaks kit, rolling reese, square arpeggio, the electric-piano bell.
-    plans[3] = {"track_03", 174.0, 8, 57,
-                withLevels(style(2, 4, 2, 2, 1, 33, 1), 1.0f, 0.9f, 1.5f, 0.9f, 1.6f, 1.6f),
-                {P{3, 3, false, 2, 2, 0, 0, kRiser, false}, P{0, 4, true, 2, 0, 7, 0, kFill, true},
-                 P{5, 4, true, 2, 1, 3, 0, kSwell, false}, P{3, 5, true, 1, 3, 7, 0, kFill, true},
-                 P{2, 3, true, 2, 4, 8, 4, kRiser, false}, P{6, 5, true, 2, 2, 8, 0, kDrop, true},
-                 P{0, 4, true, 2, 0, 3, 0, kSwell, false}, P{7, 5, true, 1, 1, 9, 0, kNone, true}}};
+    plans[3] = track("track_03").beatsPerMinute(174.0).barsPerPhrase(8).keyRoot(57);
+    plans[3].style = trackStyle().groove(2).kit(4).bassPatch(2).arpPatch(2).leadPatch(1).bassLow(33).arpStride(1)
+                          .drums(1.0f).cymbals(0.9f).bass(1.5f).arp(0.9f).pad(1.6f).lead(1.6f);
+    plans[3].phrases = {
+        phrase().progression(3).energy(3).motif(0).arpPattern(2).ending(kRiser),
+        phrase().progression(0).energy(4).lead().motif(7).ending(kFill).crash(),
+        phrase().progression(5).energy(4).lead().motif(3).arpPattern(1).ending(kSwell),
+        phrase().progression(3).energy(5).lead().motif(7).barsPerChord(1).arpPattern(3).ending(kFill).crash(),
+        phrase().progression(2).energy(3).lead().motif(8).arpPattern(4).breakdown(4).ending(kRiser),
+        phrase().progression(6).energy(5).lead().motif(8).arpPattern(2).ending(kDrop).crash(),
+        phrase().progression(0).energy(4).lead().motif(3).ending(kSwell),
+        phrase().progression(7).energy(5).lead().motif(9).barsPerChord(1).arpPattern(1).crash(),
+    };
     // Endless: 120 s of eight phrases, each track opening on full drums, one breakdown each.
     // Afro tech at 128: dry electro kit, acid bass, congas, a chip square lead.
-    plans[4] = {"track_04", 128.0, 8, 52,
-                withLevels(style(3, 3, 3, 1, 3, 31, 2), 1.1f, 0.7f, 0.8f, 1.0f, 0.9f, 0.9f),
-                {P{0, 4, true, 2, 0, 1, 0, kFill, true}, P{1, 4, true, 2, 1, 4, 0, kSwell, false},
-                 P{3, 5, true, 2, 2, 6, 0, kDrop, true}, P{5, 3, true, 1, 3, 0, 4, kRiser, false},
-                 P{6, 5, true, 2, 4, 2, 0, kFill, true}, P{2, 4, true, 2, 1, 8, 0, kSwell, false},
-                 P{4, 5, true, 1, 0, 5, 0, kFill, true}, P{3, 4, false, 2, 2, 9, 0, kNone, false}}};
+    plans[4] = track("track_04").beatsPerMinute(128.0).barsPerPhrase(8).keyRoot(52);
+    plans[4].style = trackStyle().groove(3).kit(3).bassPatch(3).arpPatch(1).leadPatch(3).bassLow(31).arpStride(2)
+                          .drums(1.1f).cymbals(0.7f).bass(0.8f).arp(1.0f).pad(0.9f).lead(0.9f);
+    plans[4].phrases = {
+        phrase().progression(0).energy(4).lead().motif(1).ending(kFill).crash(),
+        phrase().progression(1).energy(4).lead().motif(4).arpPattern(1).ending(kSwell),
+        phrase().progression(3).energy(5).lead().motif(6).arpPattern(2).ending(kDrop).crash(),
+        phrase().progression(5).energy(3).lead().motif(0).barsPerChord(1).arpPattern(3).breakdown(4).ending(kRiser),
+        phrase().progression(6).energy(5).lead().motif(2).arpPattern(4).ending(kFill).crash(),
+        phrase().progression(2).energy(4).lead().motif(8).arpPattern(1).ending(kSwell),
+        phrase().progression(4).energy(5).lead().motif(5).barsPerChord(1).ending(kFill).crash(),
+        phrase().progression(3).energy(4).motif(9).arpPattern(2),
+    };
     // Clave breaks at 144 (nine bars a phrase): woodblocks, punchy bass, supersaw lead.
-    plans[5] = {"track_05", 144.0, 9, 57,
-                withLevels(style(4, 1, 4, 2, 4, 33, 1), 1.1f, 1.5f, 1.5f, 0.9f, 1.6f, 1.3f),
-                {P{3, 6, true, 2, 3, 4, 0, kSwell, true}, P{0, 5, true, 2, 2, 1, 0, kFill, false},
-                 P{7, 5, true, 2, 4, 3, 0, kDrop, true}, P{1, 4, true, 1, 1, 0, 4, kRiser, false},
-                 P{6, 6, true, 2, 0, 7, 0, kDrop, true}, P{5, 5, true, 1, 3, 2, 0, kFill, false},
-                 P{3, 6, true, 2, 2, 5, 0, kSwell, true}, P{0, 5, false, 1, 4, 6, 0, kNone, false}}};
+    plans[5] = track("track_05").beatsPerMinute(144.0).barsPerPhrase(9).keyRoot(57);
+    plans[5].style = trackStyle().groove(4).kit(1).bassPatch(4).arpPatch(2).leadPatch(4).bassLow(33).arpStride(1)
+                          .drums(1.1f).cymbals(1.5f).bass(1.5f).arp(0.9f).pad(1.6f).lead(1.3f);
+    plans[5].phrases = {
+        phrase().progression(3).energy(6).lead().motif(4).arpPattern(3).ending(kSwell).crash(),
+        phrase().progression(0).energy(5).lead().motif(1).arpPattern(2).ending(kFill),
+        phrase().progression(7).energy(5).lead().motif(3).arpPattern(4).ending(kDrop).crash(),
+        phrase().progression(1).energy(4).lead().motif(0).barsPerChord(1).arpPattern(1).breakdown(4).ending(kRiser),
+        phrase().progression(6).energy(6).lead().motif(7).ending(kDrop).crash(),
+        phrase().progression(5).energy(5).lead().motif(2).barsPerChord(1).arpPattern(3).ending(kFill),
+        phrase().progression(3).energy(6).lead().motif(5).arpPattern(2).ending(kSwell).crash(),
+        phrase().progression(0).energy(5).motif(6).barsPerChord(1).arpPattern(4),
+    };
     // Hard four at 160 (ten bars a phrase): distorted kit, sixteenth acid bass, a screaming lead.
-    plans[6] = {"track_06", 160.0, 10, 64,
-                withLevels(style(5, 5, 5, 2, 5, 38, 1), 1.1f, 1.9f, 0.85f, 1.3f, 1.0f, 1.2f),
-                {P{1, 6, true, 2, 1, 6, 0, kFill, true}, P{3, 5, true, 2, 0, 9, 0, kRiser, false},
-                 P{4, 6, true, 2, 2, 4, 0, kSwell, true}, P{0, 5, true, 1, 3, 8, 8, kRiser, false, kBare},
-                 P{7, 6, true, 2, 4, 0, 0, kFill, true}, P{6, 6, true, 2, 1, 2, 0, kRiser, false},
-                 P{3, 6, true, 1, 0, 7, 0, kSwell, true}, P{5, 5, false, 2, 3, 3, 0, kNone, false}}};
+    plans[6] = track("track_06").beatsPerMinute(160.0).barsPerPhrase(10).keyRoot(64);
+    plans[6].style = trackStyle().groove(5).kit(5).bassPatch(5).arpPatch(2).leadPatch(5).bassLow(38).arpStride(1)
+                          .drums(1.1f).cymbals(1.9f).bass(0.85f).arp(1.3f).pad(1.0f).lead(1.2f);
+    plans[6].phrases = {
+        phrase().progression(1).energy(6).lead().motif(6).arpPattern(1).ending(kFill).crash(),
+        phrase().progression(3).energy(5).lead().motif(9).ending(kRiser),
+        phrase().progression(4).energy(6).lead().motif(4).arpPattern(2).ending(kSwell).crash(),
+        phrase().progression(0).energy(5).lead().motif(8).barsPerChord(1).arpPattern(3).breakdown(8, kBare)
+            .ending(kRiser),
+        phrase().progression(7).energy(6).lead().motif(0).arpPattern(4).ending(kFill).crash(),
+        phrase().progression(6).energy(6).lead().motif(2).arpPattern(1).ending(kRiser),
+        phrase().progression(3).energy(6).lead().motif(7).barsPerChord(1).ending(kSwell).crash(),
+        phrase().progression(5).energy(5).motif(3).arpPattern(3),
+    };
     return plans;
 }
 

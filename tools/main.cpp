@@ -18,7 +18,8 @@ void printUsage() {
     std::fprintf(stderr, "usage: gloamrush_assets <out-data-dir> [--archive] [--jobs N]\n"
                          "  writes <out-data-dir>/gfx/, <out-data-dir>/audio/ and <out-data-dir>/about/;\n"
                          "  --archive also writes <out-data-dir>/gfx.tvk and <out-data-dir>/audio.tvk;\n"
-                         "  --jobs N composes the music on at most N threads (default: one per core)\n");
+                         "  --jobs N composes the music on at most N threads (default: GLOAMRUSH_JOBS\n"
+                         "  from the environment, else one per core)\n");
 }
 
 struct Arguments {
@@ -36,8 +37,14 @@ int parseJobs(const char* text) {
 
 int everyCore() { return std::max(1, int(std::thread::hardware_concurrency())); }
 
+// The build runs the tool with the job count in its environment rather than on its command line:
+// the packs are the same bytes for any count, so a new count must not make them again.
+int defaultJobs() {
+    const char* jobs = std::getenv("GLOAMRUSH_JOBS");
+    return jobs != nullptr && *jobs != '\0' ? parseJobs(jobs) : everyCore();
+}
+
 bool parseArguments(int argc, char** argv, Arguments& arguments) {
-    arguments.jobs = everyCore();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--archive") == 0) {
             arguments.archive = true;
@@ -50,6 +57,13 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
             return false;
         } else {
             arguments.outDirectory = argv[i];
+        }
+    }
+    if (arguments.jobs == 0) {
+        arguments.jobs = defaultJobs();
+        if (arguments.jobs == 0) {
+            std::fprintf(stderr, "gloamrush_assets: GLOAMRUSH_JOBS must be a whole number of at least 1\n");
+            return false;
         }
     }
     return !arguments.outDirectory.empty();

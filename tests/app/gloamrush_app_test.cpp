@@ -1,17 +1,28 @@
-// The application object: its configuration, the sprite regions cut from the sheets, and the frame
-// drawn in virtual units with the crosshair on top.
+// The application object: its configuration, the sprite regions cut from the sheets, the frame
+// drawn in virtual units with the crosshair on top, and what its run leaves behind.
 #include "app/crosshair.h"
 #include "app/gloamrush_app.h"
+#include "app/settings.h"
 #include "app/sprite_sheets.h"
 #include "engine/paths.h"
 #include "engine/renderer.h"
+#include "engine/resource_pack.h"
+#include "engine/sound.h"
+#include "engine/texture.h"
 #include "engine/window.h"
 #include "game/controls.h"
+#include "game/sound_cues.h"
 #include "support/gl_context.h"
+#include "support/openal_test_context.h"
+#include "support/sprite_sheets_guard.h"
+#include "text/ui_text.h"
 
+#include <AL/al.h>
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -133,6 +144,95 @@ TEST(GloamrushApp, FrameIsDrawnInVirtualUnitsWithALineWidthOfTheScale) {
         gApp = nullptr;
         gAppState = Menus;
     }
+}
+
+// A whole run of the game, ended by the window's close flag after its first frame.
+class OneFrameApp : public GloamrushApp {
+public:
+    OneFrameApp() : GloamrushApp(makeAppConfig()) {}
+    void draw() override {
+        GloamrushApp::draw();
+        glfwSetWindowShouldClose(window, GLFW_TRUE);
+    }
+};
+
+// The engine stop deletes the font atlases after the application's shutdown, while the UI fonts
+// live on: text measured or drawn after the run (the next screen of a test program) must reach no
+// deleted atlas, and draws nothing.
+TEST(GloamrushAppRun, TheUiFontsReachNoAtlasOnceTheEngineHasStopped) {
+    OneFrameApp app;
+    gApp = &app;
+    const int result = app.run();
+    gApp = nullptr;
+    gSettings = defaultSettings();
+    ASSERT_EQ(result, 0);
+    for (int font : {UiFontThin, UiFontRegular}) {
+        SCOPED_TRACE(font);
+        EXPECT_EQ(gUiFonts[font].stash, nullptr);
+        EXPECT_EQ(measureText("Play", font, 1.0f), 0.0f);
+    }
+}
+
+// The sounds' buffers go with the audio device and the sheets' textures with the GL context at the
+// engine stop, and a later device or context hands the same names out again: after the shutdown no
+// global names them, so the next start deletes no buffer and draws no texture of another's.
+TEST(GloamrushAppShutdown, LeavesNoSoundOrSheetNamedForTheNextDeviceAndContext) {
+    SpriteSheetsGuard sheets;
+    std::string someCueFile;
+    {
+        GlTestContext gl;
+        OpenAlTestContext audio;
+        ASSERT_TRUE(gl.ok()) << "needs an X display (run under Xvfb)";
+        ASSERT_TRUE(audio.ok());
+        std::unique_ptr<ResourcePack> gfx(openResourcePack(GLOAMRUSH_DATA_DIR, "gfx"));
+        std::unique_ptr<ResourcePack> sfx(openResourcePack(GLOAMRUSH_DATA_DIR, "audio"));
+        ASSERT_NE(gfx, nullptr);
+        ASSERT_NE(sfx, nullptr);
+        gLogosTexture = loadTexture(gfx.get(), true, "logos.png");
+        gGameTexture = loadTexture(gfx.get(), false, "game.png");
+        gHelpTexture = loadTexture(gfx.get(), true, "help.png");
+        cutSpriteRegions();
+        buildCueTable();
+        loadCueSounds(sfx.get());
+        ASSERT_NE(gGameTexture.glTexture, 0u);
+        ASSERT_FALSE(gCueSounds.empty());
+        ASSERT_NE(gCueSounds.begin()->second.buffer, 0u);
+        someCueFile = gCueSounds.begin()->first + ".wav";
+
+        GloamrushApp app(makeAppConfig());
+        app.shutdown();
+        gfx->close();
+        sfx->close();
+    }
+
+    GlTestContext gl;
+    OpenAlTestContext audio;
+    ASSERT_TRUE(gl.ok());
+    ASSERT_TRUE(audio.ok());
+    std::unique_ptr<ResourcePack> sfx(openResourcePack(GLOAMRUSH_DATA_DIR, "audio"));
+    ASSERT_NE(sfx, nullptr);
+    const Sound sound(sfx.get(), someCueFile);
+    sfx->close();
+    ASSERT_NE(sound.buffer, 0u);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    const TextureRegion texture = createTexture(white, 1, 1, false);
+
+    loadCueSounds(nullptr);   // what the next start does first
+    EXPECT_EQ(alIsBuffer(sound.buffer), AL_TRUE) << "a buffer of the new device was deleted";
+    const TextureRegion* regions[] = {&gLogosTexture, &gGameTexture, &gHelpTexture, &gLogoRegion,
+                                      &gMakerLogoRegion, &gSpriteTable[0], &gSpriteTable[63], &gGruntEyeRegion,
+                                      &gDiverRegionA, &gDiverRegionB, &gHelpControllerRegion, &gHelpKeyboardRegion};
+    for (const TextureRegion* region : regions) {
+        EXPECT_EQ(region->glTexture, 0u);
+        EXPECT_EQ(region->texture, nullptr);
+    }
+    EXPECT_NE(texture.glTexture, 0u);
+
+    const ALuint buffer = sound.buffer;
+    alDeleteBuffers(1, &buffer);
+    freeCueSounds();
+    gCueTable.clear();
+    gSettings = defaultSettings();
 }
 
 } // namespace

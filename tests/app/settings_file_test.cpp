@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -64,63 +65,86 @@ void put(Bytes& bytes, int offset, std::int64_t value, int size) {
     }
 }
 
-// Every field differs from its default and from the other fields.
-Bytes distinctFileBytes() {
+// Every field the game fills differs from its default and from the other fields: a Waves run won
+// from a checkpoint and an Endless run (which plays no wave), each under a best score it can reach.
+Settings distinctSettings() {
+    Settings s;
+    s.bestScoreWaves = 0x0000012345678901LL;
+    s.bestRunWaves.valid = true;
+    s.bestRunWaves.startWave = 10;
+    s.bestRunWaves.lastWave = 29;
+    s.bestRunWaves.completed = true;
+    s.bestRunWaves.maxMultiplier = 0x2345;
+    s.bestRunWaves.kills = 0x01234567;
+    s.bestRunWaves.superbeamsUsed = 77;
+    s.bestRunWaves.trinketsCollected = 0x12345;
+    s.bestRunWaves.trinketsSpawned = 0x23456;
+    s.bestScoreEndless = 0x00000000DEADBEEFLL;
+    s.bestRunEndless.valid = true;
+    s.bestRunEndless.zones = 13;
+    s.bestRunEndless.maxMultiplier = 31;
+    s.bestRunEndless.kills = 2654321;
+    s.bestRunEndless.superbeamsUsed = 88;
+    s.bestRunEndless.trinketsCollected = 5555;
+    s.bestRunEndless.trinketsSpawned = 6666;
+    s.highestWave = 27;
+    s.deadzoneIndex = 4;
+    s.fullscreen = false;
+    s.soundVolume = 3;
+    s.musicVolume = 6;
+    s.vibration = false;
+    s.showTutorial = true;
+    s.showTrinketHelp = false;
+    return s;
+}
+
+// The file holding s, laid out by the documented offsets.
+Bytes fileBytesOf(const Settings& s) {
     Bytes bytes(512, 0);
-    put(bytes, 0, 7, 4);
-    put(bytes, 4, 0x0000012345678901LL, 8);
-    const int runs[] = {12, 54};
-    for (int r = 0; r < 2; ++r) {
-        const int at = runs[r];
-        put(bytes, at + 0, 1, 1);
-        put(bytes, at + 1, r == 0 ? 10 : 20, 4);
-        put(bytes, at + 5, r == 0 ? 17 : 26, 4);
-        put(bytes, at + 9, r == 0 ? 1 : 0, 1);
-        put(bytes, at + 10, r == 0 ? 3 : 41, 4);
-        put(bytes, at + 14, r == 0 ? 23 : 31, 4);
-        put(bytes, at + 18, r == 0 ? 123456 : 654321, 4);
-        put(bytes, at + 22, r == 0 ? 77 : 88, 4);
-        put(bytes, at + 26, r == 0 ? 4321 : 5555, 4);
-        put(bytes, at + 30, r == 0 ? 5432 : 6666, 4);
+    put(bytes, 0, s.version, 4);
+    put(bytes, 4, s.bestScoreWaves, 8);
+    put(bytes, 46, s.bestScoreEndless, 8);
+    const std::pair<int, const RunStats*> runs[] = {{12, &s.bestRunWaves}, {54, &s.bestRunEndless}};
+    for (const auto& [at, run] : runs) {
+        put(bytes, at + 0, run->valid, 1);
+        put(bytes, at + 1, run->startWave, 4);
+        put(bytes, at + 5, run->lastWave, 4);
+        put(bytes, at + 9, run->completed, 1);
+        put(bytes, at + 10, run->zones, 4);
+        put(bytes, at + 14, run->maxMultiplier, 4);
+        put(bytes, at + 18, run->kills, 4);
+        put(bytes, at + 22, run->superbeamsUsed, 4);
+        put(bytes, at + 26, run->trinketsCollected, 4);
+        put(bytes, at + 30, run->trinketsSpawned, 4);
     }
-    put(bytes, 46, 0x00000000DEADBEEFLL, 8);
-    put(bytes, 88, 27, 4);
-    put(bytes, 92, 4, 4);
-    put(bytes, 96, 0, 1);
-    put(bytes, 97, 3, 4);
-    put(bytes, 101, 6, 4);
-    put(bytes, 105, 0, 1);
-    put(bytes, 106, 1, 1);
-    put(bytes, 107, 0, 1);
+    put(bytes, 88, s.highestWave, 4);
+    put(bytes, 92, s.deadzoneIndex, 4);
+    put(bytes, 96, s.fullscreen, 1);
+    put(bytes, 97, s.soundVolume, 4);
+    put(bytes, 101, s.musicVolume, 4);
+    put(bytes, 105, s.vibration, 1);
+    put(bytes, 106, s.showTutorial, 1);
+    put(bytes, 107, s.showTrinketHelp, 1);
     return bytes;
 }
 
+Bytes distinctFileBytes() { return fileBytesOf(distinctSettings()); }
+
 void expectDistinctSettings(const Settings& s) {
+    const Settings d = distinctSettings();
     EXPECT_EQ(s.version, 7);
-    EXPECT_EQ(s.bestScoreWaves, 0x0000012345678901LL);
-    EXPECT_EQ(s.bestScoreEndless, 0x00000000DEADBEEFLL);
-    const RunStats* runs[] = {&s.bestRunWaves, &s.bestRunEndless};
-    for (int r = 0; r < 2; ++r) {
-        const RunStats& run = *runs[r];
-        EXPECT_TRUE(run.valid);
-        EXPECT_EQ(run.startWave, r == 0 ? 10 : 20);
-        EXPECT_EQ(run.lastWave, r == 0 ? 17 : 26);
-        EXPECT_EQ(run.completed, r == 0);
-        EXPECT_EQ(run.zones, r == 0 ? 3 : 41);
-        EXPECT_EQ(run.maxMultiplier, r == 0 ? 23 : 31);
-        EXPECT_EQ(run.kills, r == 0 ? 123456 : 654321);
-        EXPECT_EQ(run.superbeamsUsed, r == 0 ? 77 : 88);
-        EXPECT_EQ(run.trinketsCollected, r == 0 ? 4321 : 5555);
-        EXPECT_EQ(run.trinketsSpawned, r == 0 ? 5432 : 6666);
-    }
-    EXPECT_EQ(s.highestWave, 27);
-    EXPECT_EQ(s.deadzoneIndex, 4);
-    EXPECT_FALSE(s.fullscreen);
-    EXPECT_EQ(s.soundVolume, 3);
-    EXPECT_EQ(s.musicVolume, 6);
-    EXPECT_FALSE(s.vibration);
-    EXPECT_TRUE(s.showTutorial);
-    EXPECT_FALSE(s.showTrinketHelp);
+    EXPECT_EQ(s.bestScoreWaves, d.bestScoreWaves);
+    EXPECT_EQ(s.bestScoreEndless, d.bestScoreEndless);
+    EXPECT_EQ(s.bestRunWaves, d.bestRunWaves);
+    EXPECT_EQ(s.bestRunEndless, d.bestRunEndless);
+    EXPECT_EQ(s.highestWave, d.highestWave);
+    EXPECT_EQ(s.deadzoneIndex, d.deadzoneIndex);
+    EXPECT_EQ(s.fullscreen, d.fullscreen);
+    EXPECT_EQ(s.soundVolume, d.soundVolume);
+    EXPECT_EQ(s.musicVolume, d.musicVolume);
+    EXPECT_EQ(s.vibration, d.vibration);
+    EXPECT_EQ(s.showTutorial, d.showTutorial);
+    EXPECT_EQ(s.showTrinketHelp, d.showTrinketHelp);
 }
 
 // While it lives, this thread meets file permissions as the files' owner does, even as root: the
@@ -185,6 +209,17 @@ Bytes bestRunsOnlyBytes() {
 }
 
 std::string asText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// 512 random bytes after the given version, the same for the same seed.
+Bytes randomBlockOfVersion(std::int32_t version, unsigned int seed) {
+    std::mt19937 generator(seed);
+    Bytes bytes(512);
+    for (std::uint8_t& byte : bytes) {
+        byte = std::uint8_t(generator());
+    }
+    put(bytes, 0, version, 4);
+    return bytes;
+}
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -285,6 +320,7 @@ TEST_F(SettingsFileTest, EveryFieldSurvivesReadThenWriteByteForByte) {
 }
 
 TEST_F(SettingsFileTest, ScoresAboveThirtyTwoBitsRoundTrip) {
+    gSettings = distinctSettings();   // runs that can reach such scores
     gSettings.bestScoreWaves = (1LL << 40) + 3;
     gSettings.bestScoreEndless = (1LL << 31) + 1;
     ASSERT_TRUE(saveSettings());
@@ -340,66 +376,91 @@ TEST_F(SettingsFileTest, ShortFilesAreReplacedAndLongerOnesReadByTheirFirstBlock
     }
 }
 
-TEST_F(SettingsFileTest, ValuesOutOfRangeTakeTheirDefaultAndInRangeOnesAreKept) {
+// A single value the game never writes sets the whole file aside, byte for byte, and gives the
+// defaults; the log names the value. The values at the edges of their ranges are read and saved back.
+TEST_F(SettingsFileTest, AValueTheGameNeverWritesSetsTheFileAsideAndEdgeValuesAreRead) {
+    const std::int64_t mostWaves = mostPointsOfRun(distinctSettings().bestRunWaves);
     struct Case {
-        const char* name;
         int offset;
         int size;
         std::int64_t stored;
-        std::int64_t (*field)(const Settings&);
-        std::int64_t expected;
+        std::string named;   // in the log; empty: the value is read
     };
-    auto highest = [](const Settings& s) -> std::int64_t { return s.highestWave; };
-    auto deadzone = [](const Settings& s) -> std::int64_t { return s.deadzoneIndex; };
-    auto sound = [](const Settings& s) -> std::int64_t { return s.soundVolume; };
-    auto music = [](const Settings& s) -> std::int64_t { return s.musicVolume; };
-    auto scoreWaves = [](const Settings& s) -> std::int64_t { return s.bestScoreWaves; };
-    auto scoreEndless = [](const Settings& s) -> std::int64_t { return s.bestScoreEndless; };
-    auto fullscreen = [](const Settings& s) -> std::int64_t { return s.fullscreen; };
-    auto vibration = [](const Settings& s) -> std::int64_t { return s.vibration; };
-    auto trinketHelp = [](const Settings& s) -> std::int64_t { return s.showTrinketHelp; };
-    auto wavesValid = [](const Settings& s) -> std::int64_t { return s.bestRunWaves.valid; };
-    auto endlessCompleted = [](const Settings& s) -> std::int64_t { return s.bestRunEndless.completed; };
-    auto wavesStart = [](const Settings& s) -> std::int64_t { return s.bestRunWaves.startWave; };
-    auto wavesLast = [](const Settings& s) -> std::int64_t { return s.bestRunWaves.lastWave; };
-    auto endlessZones = [](const Settings& s) -> std::int64_t { return s.bestRunEndless.zones; };
-    auto endlessMultiplier = [](const Settings& s) -> std::int64_t { return s.bestRunEndless.maxMultiplier; };
-    auto wavesKills = [](const Settings& s) -> std::int64_t { return s.bestRunWaves.kills; };
-    auto endlessSpawned = [](const Settings& s) -> std::int64_t { return s.bestRunEndless.trinketsSpawned; };
     const Case cases[] = {
-        {"highest wave 30", 88, 4, 30, highest, 0},
-        {"highest wave -1", 88, 4, -1, highest, 0},
-        {"highest wave 29", 88, 4, 29, highest, 29},
-        {"dead zone 7", 92, 4, 7, deadzone, 1},
-        {"dead zone -1", 92, 4, -1, deadzone, 1},
-        {"dead zone 6", 92, 4, 6, deadzone, 6},
-        {"dead zone 0", 92, 4, 0, deadzone, 0},
-        {"sound 11", 97, 4, 11, sound, 10},
-        {"sound INT_MIN", 97, 4, INT_MIN, sound, 10},
-        {"sound 0", 97, 4, 0, sound, 0},
-        {"music 11", 101, 4, 11, music, 8},
-        {"music -1", 101, 4, -1, music, 8},
-        {"music 10", 101, 4, 10, music, 10},
-        {"negative Waves score", 4, 8, -5, scoreWaves, 0},
-        {"negative Endless score", 46, 8, INT64_MIN, scoreEndless, 0},
-        {"full screen 2", 96, 1, 2, fullscreen, 1},
-        {"vibration 0x80", 105, 1, 0x80, vibration, 1},
-        {"trinket help 0xff", 107, 1, 0xff, trinketHelp, 1},
-        {"run valid 0x10", 12, 1, 0x10, wavesValid, 1},
-        {"run completed 7", 54 + 9, 1, 7, endlessCompleted, 1},
-        {"run start wave 5", 12 + 1, 4, 5, wavesStart, 0},
-        {"run start wave 20", 12 + 1, 4, 20, wavesStart, 20},
-        {"run last wave 30", 12 + 5, 4, 30, wavesLast, 0},
-        {"run zones INT_MAX", 54 + 10, 4, INT_MAX, endlessZones, 0},
-        {"run multiplier 0", 54 + 14, 4, 0, endlessMultiplier, 1},
-        {"run kills -1", 12 + 18, 4, -1, wavesKills, 0},
-        {"run trinkets spawned -4", 54 + 30, 4, -4, endlessSpawned, 0},
+        {88, 4, 30, "highest wave 30"},
+        {88, 4, -1, "highest wave -1"},
+        {88, 4, 29, ""},
+        {88, 4, 0, ""},
+        {92, 4, 7, "dead-zone step 7"},
+        {92, 4, -1, "dead-zone step -1"},
+        {92, 4, 6, ""},
+        {92, 4, 0, ""},
+        {97, 4, 11, "sound volume 11"},
+        {97, 4, INT_MIN, "sound volume -2147483648"},
+        {97, 4, 0, ""},
+        {97, 4, 10, ""},
+        {101, 4, 11, "music volume 11"},
+        {101, 4, -1, "music volume -1"},
+        {101, 4, 10, ""},
+        {4, 8, -5, "best Waves score -5"},
+        {46, 8, INT64_MIN, "best Endless score -9223372036854775808"},
+        {4, 8, mostWaves, ""},
+        {4, 8, mostWaves + 1,
+         "best Waves score " + std::to_string(mostWaves + 1) + ", above the " + std::to_string(mostWaves) +
+             " its run could score"},
+        {46, 8, 5011417521955150286LL,
+         "best Endless score 5011417521955150286, above the 6587021205 its run could score"},
+        {96, 1, 2, "2 at byte 96"},
+        {105, 1, 0x80, "128 at byte 105"},
+        {106, 1, 2, "2 at byte 106"},
+        {107, 1, 0xff, "255 at byte 107"},
+        {12, 1, 0x10, "16 at byte 12"},
+        {12, 1, 0, "Waves best run: start wave 10"},
+        {12 + 9, 1, 7, "7 at byte 21"},
+        {12 + 1, 4, 5, "Waves best run: start wave 5"},
+        {12 + 1, 4, 20, ""},
+        {12 + 5, 4, 30, "Waves best run: last wave 30"},
+        {12 + 5, 4, 9, "Waves best run: last wave 9"},
+        {12 + 5, 4, 28, "Waves best run: completed 1"},
+        {12 + 10, 4, 1, "Waves best run: zones 1"},
+        {12 + 18, 4, -1, "Waves best run: kills -1"},
+        {12 + 22, 4, -1, "Waves best run: superbeams used -1"},
+        {54 + 1, 4, 10, "Endless best run: start wave 10"},
+        {54 + 9, 1, 1, "Endless best run: completed 1"},
+        {54 + 10, 4, 14, ""},
+        {54 + 10, 4, 15, "Endless best run: zones 15"},
+        {54 + 10, 4, INT_MAX, "Endless best run: zones 2147483647"},
+        {54 + 14, 4, 0, "Endless best run: max multiplier 0"},
+        {54 + 14, 4, 2223, ""},
+        {54 + 14, 4, 2224, "Endless best run: max multiplier 2224"},
+        {54 + 26, 4, 6667, "Endless best run: trinkets collected 6667"},
+        {54 + 30, 4, -4, "Endless best run: trinkets spawned -4"},
+        {108, 1, 1, "1 at byte 108"},
+        {511, 1, 0x80, "128 at byte 511"},
     };
     for (const Case& c : cases) {
-        Bytes bytes = defaultFileBytes();
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " holding " << c.stored);
+        removeSettingsEntries();
+        Bytes bytes = distinctFileBytes();
         put(bytes, c.offset, c.stored, c.size);
-        loadFrom(bytes);
-        EXPECT_EQ(c.field(gSettings), c.expected) << c.name;
+        writeFile(bytes);
+        gSettings = defaultSettings();
+        const Output output = outputOf(loadSettings);
+        if (c.named.empty()) {
+            EXPECT_EQ(output.log, std::vector<std::string>{});
+            EXPECT_EQ(settingsEntries(), std::set<std::string>{"settings2.dat"});
+            ASSERT_TRUE(saveSettings());
+            EXPECT_EQ(readFile(), bytes) << "read and saved back as it was";
+            continue;
+        }
+        const std::string kept = path + ".out-of-range-1";
+        EXPECT_EQ(output.log, std::vector<std::string>{"Settings file " + path + " holds a value the game never "
+                                                       "writes (" + c.named + "): kept as " + kept +
+                                                       ", using the defaults"});
+        EXPECT_EQ(::readFile(kept), asText(bytes));
+        EXPECT_EQ(readFile(), defaultFileBytes());
+        EXPECT_EQ(gSettings.bestScoreWaves, 0);
+        EXPECT_EQ(gSettings.bestScoreEndless, 0);
     }
 }
 
@@ -497,7 +558,7 @@ TEST_F(SettingsFileTest, PendingSavesWaitWhilePlayingUnlessTheyAreANewBest) {
 // Start-up with each thing that can be found where the file goes. A file that is there but cannot
 // be used is renamed beside it, byte for byte, before the defaults are saved; the log says why and
 // where it went. A missing file is the quiet first run; a folder is left alone and the defaults
-// wait to be saved.
+// wait to be saved. A usable file is read as it is, and the next save writes it as version 7.
 TEST_F(SettingsFileTest, StartUpKeepsAnUnusableFileBesideItAndSaysWhy) {
     enum Place { NoFile, File, FileWithoutReadPermission, Folder };
     enum After { DefaultsWritten, FileUnchanged, FolderLeftAlone };
@@ -519,6 +580,16 @@ TEST_F(SettingsFileTest, StartUpKeepsAnUnusableFileBesideItAndSaysWhy) {
     }
     put(randomBytes, 0, -2093045983, 4);
     const Bytes bestRunsOnly = bestRunsOnlyBytes();
+    Bytes versionZero = distinctFileBytes();
+    put(versionZero, 0, 0, 4);
+    Bytes versionOne = distinctFileBytes();
+    put(versionOne, 0, 1, 4);
+    const Bytes randomAfterSeven = randomBlockOfVersion(7, 1);
+    const Bytes randomAfterNewer = randomBlockOfVersion(1234567, 2);
+    Bytes loudSound = distinctFileBytes();
+    put(loudSound, 97, 11, 4);
+    Bytes newerWithItsOwnField = newerVersion;
+    put(newerWithItsOwnField, 200, 0x33, 1);
     const Case cases[] = {
         {"missing", NoFile, {}, nullptr, "", DefaultsWritten},
         {"empty", File, {}, "empty", "is empty", DefaultsWritten},
@@ -530,8 +601,17 @@ TEST_F(SettingsFileTest, StartUpKeepsAnUnusableFileBesideItAndSaysWhy) {
         {"valid old", File, olderVersion, "old-version", "is of an older version (6)", DefaultsWritten},
         {"random bytes", File, randomBytes, "not-settings", "is not a settings file (version -2093045983)",
          DefaultsWritten},
+        {"version 0", File, versionZero, "not-settings", "is not a settings file (version 0)", DefaultsWritten},
+        {"version 1", File, versionOne, "old-version", "is of an older version (1)", DefaultsWritten},
+        {"random bytes after version 7", File, randomAfterSeven, "out-of-range",
+         "holds a value the game never writes (Waves best run: start wave -2030244537)", DefaultsWritten},
+        {"random bytes after version 1,234,567", File, randomAfterNewer, "out-of-range",
+         "holds a value the game never writes (Waves best run: start wave 1060099403)", DefaultsWritten},
+        {"a volume out of range", File, loudSound, "out-of-range",
+         "holds a value the game never writes (sound volume 11)", DefaultsWritten},
         {"valid current", File, distinctFileBytes(), nullptr, "", FileUnchanged},
         {"valid newer", File, newerVersion, nullptr, "", FileUnchanged},
+        {"valid newer with a field of its own", File, newerWithItsOwnField, nullptr, "", FileUnchanged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -575,11 +655,15 @@ TEST_F(SettingsFileTest, StartUpKeepsAnUnusableFileBesideItAndSaysWhy) {
             EXPECT_EQ(readFile(), defaultFileBytes());
             EXPECT_EQ(gSettings.bestScoreWaves, 0);
             EXPECT_EQ(gSaveLevel, SaveLevelNone);
+            ASSERT_TRUE(saveSettings());
+            EXPECT_EQ(readFile(), defaultFileBytes()) << "the next save";
             break;
         case FileUnchanged:
             EXPECT_EQ(readFile(), c.contents) << "reading writes nothing";
             EXPECT_EQ(gSettings.bestScoreWaves, 0x0000012345678901LL);
             EXPECT_EQ(gSaveLevel, SaveLevelNone);
+            ASSERT_TRUE(saveSettings());
+            EXPECT_EQ(readFile(), distinctFileBytes()) << "the next save: version 7 and this version's fields";
             break;
         case FolderLeftAlone:
             EXPECT_EQ(::readFile(note), "the player's own file");
@@ -587,6 +671,20 @@ TEST_F(SettingsFileTest, StartUpKeepsAnUnusableFileBesideItAndSaysWhy) {
             EXPECT_EQ(gSaveLevel, SaveLevelSettings) << "the defaults wait to be saved";
             break;
         }
+    }
+}
+
+// Random bytes under a current or newer version (another program's file, a damaged disk) are never
+// taken for settings: before, half of all random files read as such a version and were adopted.
+TEST_F(SettingsFileTest, RandomBytesUnderAUsableVersionAreNeverAdopted) {
+    for (unsigned int seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE(seed);
+        removeSettingsEntries();
+        const std::int32_t version = seed % 2 == 0 ? kSettingsVersion : std::int32_t(kSettingsVersion + seed * 7919);
+        const Bytes bytes = randomBlockOfVersion(version, seed);
+        loadFrom(bytes);
+        EXPECT_EQ(::readFile(path + ".out-of-range-1"), asText(bytes));
+        EXPECT_EQ(readFile(), defaultFileBytes());
     }
 }
 

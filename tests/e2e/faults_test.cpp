@@ -39,7 +39,11 @@ constexpr std::size_t kVersionOffset = 0;
 constexpr std::size_t kBestScoreWavesOffset = 4;
 constexpr std::size_t kRunWavesOffset = 12;
 constexpr std::size_t kRunEndlessOffset = 54;
+constexpr std::size_t kRunValidOffset = 0;
 constexpr std::size_t kRunMaxMultiplierOffset = 14;
+constexpr std::size_t kRunKillsOffset = 18;
+constexpr std::size_t kRunTrinketsCollectedOffset = 26;
+constexpr std::size_t kRunTrinketsSpawnedOffset = 30;
 constexpr std::size_t kDeadzoneOffset = 92;
 constexpr std::size_t kFullscreenOffset = 96;
 constexpr std::size_t kSoundVolumeOffset = 97;
@@ -107,8 +111,8 @@ void setBestScoreWaves(std::vector<char>& settings, std::int64_t score) {
     }
 }
 
-// A settings file of the given version holding the best score; the other values are in range, so
-// reading and saving it back changes nothing but the version.
+// A settings file of the given version holding the best score, with a Waves run that can score
+// it; the other values are in range, so reading and saving it back changes nothing but the version.
 std::vector<char> settingsFile(std::int32_t version, std::int64_t bestScore) {
     std::vector<char> bytes(kSettingsSize, 0);
     setInt32(bytes, kVersionOffset, version);
@@ -116,6 +120,12 @@ std::vector<char> settingsFile(std::int32_t version, std::int64_t bestScore) {
     for (std::size_t run : {kRunWavesOffset, kRunEndlessOffset}) {
         setInt32(bytes, run + kRunMaxMultiplierOffset, 1);
     }
+    // 250,000 kills at up to 60x (its 150 trinkets allow 61x) can score over a billion points.
+    bytes[kRunWavesOffset + kRunValidOffset] = 1;
+    setInt32(bytes, kRunWavesOffset + kRunMaxMultiplierOffset, 60);
+    setInt32(bytes, kRunWavesOffset + kRunKillsOffset, 250000);
+    setInt32(bytes, kRunWavesOffset + kRunTrinketsCollectedOffset, 150);
+    setInt32(bytes, kRunWavesOffset + kRunTrinketsSpawnedOffset, 200);
     setInt32(bytes, kDeadzoneOffset, 1);
     bytes[kFullscreenOffset] = 1;
     setInt32(bytes, kSoundVolumeOffset, 10);

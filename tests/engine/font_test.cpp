@@ -110,14 +110,33 @@ TEST_F(FontLoading, FontsOfOneKeyShareAnAtlasAndOtherKeysGetTheirOwn) {
     EXPECT_EQ(thin.fontId, 0);
     EXPECT_EQ(regular.fontId, 1);
     EXPECT_EQ(other.fontId, 0);
-    EXPECT_EQ(thin.stash, regular.stash);
-    EXPECT_NE(thin.stash, other.stash);
-    EXPECT_EQ(fontStashFor(&renderer, 0), thin.stash);
+    EXPECT_EQ(thin.stash.get(), regular.stash.get());
+    EXPECT_NE(thin.stash.get(), other.stash.get());
+    EXPECT_EQ(fontStashFor(&renderer, 0), thin.stash.get());
     EXPECT_EQ(gFontStashes.size(), 2u);
     EXPECT_EQ(thin.stash->width, 1024);
     EXPECT_NE(thin.stash->texture.glTexture(), other.stash->texture.glTexture());
     deleteFontStashes();
     EXPECT_TRUE(gFontStashes.empty());
+}
+
+// A font kept past its atlas (the UI fonts outlive the engine stop) reads as having none, and does
+// not join the next atlas of its key, whose fonts are others.
+TEST_F(FontLoading, AFontKeptPastItsAtlasHasNone) {
+    const Font kept(&pack, "Sans.ttf", "", &renderer, 0);
+    ASSERT_NE(kept.stash, nullptr);
+    deleteFontStashes();
+    EXPECT_EQ(kept.stash, nullptr);
+    kept.applyStyle(TextStyle());   // nothing to apply it to
+
+    const Font next(&pack, "Light.ttf", "", &renderer, 0);
+    ASSERT_NE(next.stash, nullptr);
+    EXPECT_EQ(kept.stash, nullptr);
+    TextStyle large;
+    large.size = 40.0f;
+    next.applyStyle(large);
+    kept.applyStyle(TextStyle());
+    EXPECT_EQ(next.stash->state.size, 40.0f) << "the kept font changed the new atlas's state";
 }
 
 TEST_F(FontLoading, UnreadableFontsGiveMinusOne) {

@@ -1,4 +1,4 @@
-// The 15-bit generator: range, repeatability, uniform floats and scripted values.
+// The 15-bit generator: range, repeatability, uniform floats, scripted values and streams of its own.
 #include "engine/random.h"
 
 #include <gtest/gtest.h>
@@ -39,4 +39,29 @@ TEST(Random, ScriptedValuesComeFirstAndShapeFloatsAndChoices) {
     scriptRandomValues({5});
     EXPECT_EQ(randomValue(), 5);
     EXPECT_EQ(randomValue(), unscripted);   // the script does not advance the generator
+}
+
+TEST(Random, AStreamOfItsOwnDrawsAsTheGeneratorDoesWithoutMovingIt) {
+    seedRandom(1234);
+    std::vector<int> expected;
+    for (int i = 0; i < 16; ++i) {
+        expected.push_back(randomValue());
+    }
+    seedRandom(7);
+    scriptRandomValues({5});
+    RandomStream stream{1234};
+    for (const int value : expected) {
+        EXPECT_EQ(randomValue(stream), value);
+    }
+    // The process-wide generator, script and all, is where it was.
+    EXPECT_EQ(randomValue(), 5);
+    seedRandom(7);
+    const int first = randomValue();
+    seedRandom(7);
+    for (int i = 0; i < 100; ++i) {
+        const int choice = randomInt(stream, 6);
+        EXPECT_GE(choice, 0);
+        EXPECT_LT(choice, 6);
+    }
+    EXPECT_EQ(randomValue(), first);
 }

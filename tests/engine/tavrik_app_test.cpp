@@ -270,8 +270,7 @@ TEST(AppRun, StartsAndStopsEverySystemInOrder) {
     // Then all of them go: voices first, the log last. The fonts go before the renderer, whose
     // white region their texture still writes into (the address sanitizer sees it otherwise).
     EXPECT_EQ(systemsUp(app), "");
-    ASSERT_EQ(gVoices.size(), 1u);
-    EXPECT_EQ(gVoices[0].state, VoiceStopped);
+    EXPECT_TRUE(gVoices.empty()) << "no update comes to drop the stopped voice";
     gVoices.clear();
     glfwGetTime();
     EXPECT_EQ(gGlfwErrors, std::vector<int>{GLFW_NOT_INITIALIZED}) << "GLFW is terminated";

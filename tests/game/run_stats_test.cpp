@@ -1,11 +1,38 @@
-// Run statistics: the empty run and the check of runs read back from disk.
+// Run statistics: the empty run, what the game can record in a run and the most a run can score,
+// held to the game's own kills, pickups, level-ups, zones and played games.
 #include "game/run_stats.h"
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "game/enemies/bullet_enemy.h"
+#include "game/enemies/missile.h"
+#include "game/enemies/missile_emitter.h"
+#include "game/enemies/patrol.h"
+#include "game/enemies/patrol_station.h"
+#include "game/enemies/snake.h"
+#include "game/enemies/tadpole.h"
+#include "game/endless_mode.h"
+#include "game/game.h"
+#include "game/game_mode.h"
+#include "game/player.h"
+#include "game/spawn_data.h"
+#include "game/trinket.h"
+#include "game/waves_mode.h"
+
+#include "game_bot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
+
+constexpr float kStep = 1.0f / 30.0f;
 
 RunStats plausibleRun() {
     RunStats run;
@@ -21,6 +48,46 @@ RunStats plausibleRun() {
     run.trinketsSpawned = 311;
     return run;
 }
+
+// A Waves game started at the checkpoint of wave index 20 and lost in index 23.
+RunStats wavesRun() {
+    RunStats run;
+    run.valid = true;
+    run.startWave = 20;
+    run.lastWave = 23;
+    run.maxMultiplier = 17;
+    run.kills = 812;
+    run.superbeamsUsed = 6;
+    run.trinketsCollected = 240;
+    run.trinketsSpawned = 311;
+    return run;
+}
+
+// An Endless game lost after four zones.
+RunStats endlessRun() {
+    RunStats run = wavesRun();
+    run.startWave = 0;
+    run.lastWave = 0;
+    run.zones = 4;
+    return run;
+}
+
+// A game of a plain mode in gGame, with every process-wide value it reads set; put back after.
+class RunStatsGameTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetGameProcessState(11); }
+    void TearDown() override {
+        gGame = nullptr;
+        gSettings = defaultSettings();
+        gSaveLevel = SaveLevelNone;
+    }
+
+    std::unique_ptr<Game> newGame(GameMode* mode) {
+        auto game = std::make_unique<Game>(mode);
+        gGame = game.get();
+        return game;
+    }
+};
 
 } // namespace
 
@@ -60,50 +127,250 @@ TEST(RunStats, EqualityComparesEveryField) {
     }
 }
 
-TEST(RunStats, PlausibleRunsPassTheCheckUnchanged) {
-    RunStats edges;
-    edges.valid = true;
-    edges.startWave = 10;
-    edges.lastWave = 29;
-    edges.zones = INT_MAX - 1;
+TEST(RunStats, RunsTheGameCanRecordPassTheCheck) {
+    RunStats completed = wavesRun();
+    completed.startWave = 0;
+    completed.lastWave = kLastWaveIndex;
+    completed.completed = true;
+    RunStats lastZone = endlessRun();
+    lastZone.zones = kEndlessZoneCount - 1;
+    RunStats everyTrinketTaken = wavesRun();
+    everyTrinketTaken.trinketsCollected = everyTrinketTaken.trinketsSpawned;
+    RunStats highestLevels = endlessRun();   // 240 value, doubled: 96 levels of 5 at the most
+    highestLevels.maxMultiplier = 97;
+    RunStats edges = endlessRun();
     edges.kills = INT_MAX;
     edges.superbeamsUsed = INT_MAX;
     edges.trinketsCollected = INT_MAX;
     edges.trinketsSpawned = INT_MAX;
-    edges.maxMultiplier = INT_MAX;
-    const RunStats runs[] = {RunStats(), plausibleRun(), edges};
-    for (const RunStats& run : runs) {
-        EXPECT_EQ(sanitizedRunStats(run), run);
+    edges.maxMultiplier = 1 + int(2LL * INT_MAX / 5);
+    struct Case {
+        const char* name;
+        RunStats run;
+        GameModeType mode;
+    };
+    const Case cases[] = {
+        {"no Waves best yet", RunStats(), GameModeWaves},
+        {"no Endless best yet", RunStats(), GameModeEndless},
+        {"a mode without bests", RunStats(), GameModeNone},
+        {"Waves from a checkpoint", wavesRun(), GameModeWaves},
+        {"Waves won", completed, GameModeWaves},
+        {"Endless in the last zone", lastZone, GameModeEndless},
+        {"every trinket taken", everyTrinketTaken, GameModeWaves},
+        {"the most levels its trinkets give", highestLevels, GameModeEndless},
+        {"counters at their limits", edges, GameModeEndless},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(impossibleRunValue(c.run, c.mode), "") << c.name;
     }
 }
 
-TEST(RunStats, ImpossibleFieldsTakeTheirEmptyValueAlone) {
+TEST(RunStats, TheFirstValueTheGameNeverRecordsIsNamed) {
     struct Case {
-        const char* name;
-        void (*spoil)(RunStats&);
-        void (*reset)(RunStats&);
+        GameModeType mode;
+        std::function<void(RunStats&)> spoil;
+        const char* named;
     };
     const Case cases[] = {
-        {"startWave off checkpoint", [](RunStats& r) { r.startWave = 5; }, [](RunStats& r) { r.startWave = 0; }},
-        {"startWave past the last", [](RunStats& r) { r.startWave = 30; }, [](RunStats& r) { r.startWave = 0; }},
-        {"startWave negative", [](RunStats& r) { r.startWave = -10; }, [](RunStats& r) { r.startWave = 0; }},
-        {"lastWave 30", [](RunStats& r) { r.lastWave = 30; }, [](RunStats& r) { r.lastWave = 0; }},
-        {"lastWave negative", [](RunStats& r) { r.lastWave = -1; }, [](RunStats& r) { r.lastWave = 0; }},
-        {"lastWave INT_MAX", [](RunStats& r) { r.lastWave = INT_MAX; }, [](RunStats& r) { r.lastWave = 0; }},
-        {"zones negative", [](RunStats& r) { r.zones = -1; }, [](RunStats& r) { r.zones = 0; }},
-        {"zones INT_MAX", [](RunStats& r) { r.zones = INT_MAX; }, [](RunStats& r) { r.zones = 0; }},
-        {"maxMultiplier 0", [](RunStats& r) { r.maxMultiplier = 0; }, [](RunStats& r) { r.maxMultiplier = 1; }},
-        {"maxMultiplier INT_MIN", [](RunStats& r) { r.maxMultiplier = INT_MIN; }, [](RunStats& r) { r.maxMultiplier = 1; }},
-        {"kills negative", [](RunStats& r) { r.kills = -5; }, [](RunStats& r) { r.kills = 0; }},
-        {"superbeams negative", [](RunStats& r) { r.superbeamsUsed = -1; }, [](RunStats& r) { r.superbeamsUsed = 0; }},
-        {"collected negative", [](RunStats& r) { r.trinketsCollected = INT_MIN; }, [](RunStats& r) { r.trinketsCollected = 0; }},
-        {"spawned negative", [](RunStats& r) { r.trinketsSpawned = -4; }, [](RunStats& r) { r.trinketsSpawned = 0; }},
+        {GameModeWaves, [](RunStats& r) { r.startWave = 5; }, "start wave 5"},
+        {GameModeWaves, [](RunStats& r) { r.startWave = 30; }, "start wave 30"},
+        {GameModeWaves, [](RunStats& r) { r.startWave = -10; }, "start wave -10"},
+        {GameModeWaves, [](RunStats& r) { r.lastWave = 30; }, "last wave 30"},
+        {GameModeWaves, [](RunStats& r) { r.lastWave = 19; }, "last wave 19"},
+        {GameModeWaves, [](RunStats& r) { r.lastWave = INT_MIN; }, "last wave -2147483648"},
+        {GameModeWaves, [](RunStats& r) { r.completed = true; }, "completed 1"},
+        {GameModeWaves, [](RunStats& r) { r.zones = 1; }, "zones 1"},
+        {GameModeEndless, [](RunStats& r) { r.startWave = 10; }, "start wave 10"},
+        {GameModeEndless, [](RunStats& r) { r.lastWave = 3; }, "last wave 3"},
+        {GameModeEndless, [](RunStats& r) { r.completed = true; }, "completed 1"},
+        {GameModeEndless, [](RunStats& r) { r.zones = kEndlessZoneCount; }, "zones 15"},
+        {GameModeEndless, [](RunStats& r) { r.zones = -1; }, "zones -1"},
+        {GameModeEndless, [](RunStats& r) { r.maxMultiplier = 0; }, "max multiplier 0"},
+        {GameModeEndless, [](RunStats& r) { r.maxMultiplier = 98; }, "max multiplier 98"},
+        {GameModeWaves, [](RunStats& r) { r.maxMultiplier = INT_MIN; }, "max multiplier -2147483648"},
+        {GameModeWaves, [](RunStats& r) { r.kills = -5; }, "kills -5"},
+        {GameModeWaves, [](RunStats& r) { r.superbeamsUsed = -1; }, "superbeams used -1"},
+        {GameModeWaves, [](RunStats& r) { r.trinketsSpawned = -4; }, "trinkets spawned -4"},
+        {GameModeWaves, [](RunStats& r) { r.trinketsCollected = 312; }, "trinkets collected 312"},
+        {GameModeEndless, [](RunStats& r) { r.trinketsCollected = INT_MIN; }, "trinkets collected -2147483648"},
+        {GameModeWaves, [](RunStats& r) { r.valid = false; }, "start wave 20"},
+        {GameModeEndless, [](RunStats& r) { r = RunStats(); r.kills = 3; }, "kills 3"},
+        {GameModeNone, [](RunStats&) {}, "valid 1"},
     };
     for (const Case& c : cases) {
-        RunStats spoiled = plausibleRun();
-        c.spoil(spoiled);
-        RunStats expected = plausibleRun();
-        c.reset(expected);
-        EXPECT_EQ(sanitizedRunStats(spoiled), expected) << c.name;
+        RunStats run = c.mode == GameModeEndless ? endlessRun() : wavesRun();
+        c.spoil(run);
+        EXPECT_EQ(impossibleRunValue(run, c.mode), c.named);
+    }
+}
+
+TEST(RunStats, TheMostPointsOfARunCountEveryKillAndTrinketValueAtTheTopMultiplierDoubled) {
+    RunStats oneKill;
+    oneKill.kills = 1;
+    RunStats oneDiamond;
+    oneDiamond.trinketsCollected = 1;
+    RunStats huge = endlessRun();
+    huge.kills = INT_MAX;
+    huge.trinketsCollected = INT_MAX;
+    huge.maxMultiplier = INT_MAX;
+    struct Case {
+        const char* name;
+        RunStats run;
+        std::int64_t most;
+    };
+    const Case cases[] = {
+        {"empty", RunStats(), 0},
+        {"one kill", oneKill, 2 * kMostPointsPerKill},
+        {"one diamond", oneDiamond, (2 * kMostPointsPerCube + 3) / 4},
+        {"Waves run", wavesRun(), 17 * (812 * 2 * kMostPointsPerKill + 240 * 2 * kMostPointsPerCube / 4)},
+        {"beyond 64 bits", huge, INT64_MAX},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mostPointsOfRun(c.run), c.most) << c.name;
+    }
+}
+
+// The bound is only as good as the constants behind it: no enemy the game makes is worth more.
+TEST_F(RunStatsGameTest, NoEnemyIsWorthMoreThanTheMostPointsPerKill) {
+    const std::unique_ptr<Game> game = newGame(new GameMode());
+    for (int type = 0; type <= int(EnemyType::BulletEnemy); ++type) {
+        game->spawnEnemy(type, -1, std::nullopt, 0.0f);
+    }
+    auto* emitter = new MissileEmitter(game.get(), -1, 300.0f, 300.0f);
+    auto* station = new PatrolStation(game.get(), -1, 0);
+    std::vector<Enemy*> made = {emitter, station, new Missile(game.get(), -1, emitter, 300.0f, 300.0f),
+                                new Patrol(game.get(), -1, station, 400.0f, 400.0f),
+                                new BulletEnemy(game.get(), -1, 500.0f, 500.0f, 0.0f),
+                                new Snake(game.get(), -1, 0, 600.0f, 300.0f)};
+    for (int generation = 0; generation <= 2; ++generation) {
+        auto* tadpole = new Tadpole(game.get(), -1, 700.0f, 300.0f);
+        tadpole->generation = generation;
+        made.push_back(tadpole);
+    }
+    game->enemies.insert(game->enemies.end(), made.begin(), made.end());
+
+    int most = 0;
+    for (const Enemy* enemy : game->enemies) {
+        EXPECT_LE(enemy->scoreValue(), kMostPointsPerKill) << "type " << enemy->typeId();
+        most = std::max(most, enemy->scoreValue());
+    }
+    EXPECT_EQ(most, kMostPointsPerKill) << "the bound is the worth of the best kill";
+}
+
+// The best kill and the best pickups, each under the SUPERBEAM, score exactly the most their run
+// could; lesser ones score less. The game's own hitEnemy and collectTrinket do the scoring.
+TEST_F(RunStatsGameTest, TheBestKillsAndPickupsScoreExactlyTheMostOfTheirRun) {
+    struct Case {
+        const char* name;
+        bool superbeam;
+        std::function<void(Game&)> score;
+        bool best;
+    };
+    auto kill = [](Enemy* enemy) {
+        return [enemy](Game& game) {
+            enemy->spawnTimer = 0.0f;
+            enemy->health = 1;
+            game.enemies.push_back(enemy);
+            game.hitEnemy(enemy, true);
+        };
+    };
+    auto pickUp = [](TrinketKind kind, float lifetime) {
+        return [kind, lifetime](Game& game) {
+            Trinket trinket(&game, kind);
+            trinket.lifetime = lifetime;
+            game.player.collectTrinket(&trinket);
+        };
+    };
+    std::unique_ptr<Game> game;
+    const Case cases[] = {
+        {"a lone Snake under the SUPERBEAM", true, nullptr, true},
+        {"a fresh cube under the SUPERBEAM", true, pickUp(TrinketKind::Cube, 8.0f), true},
+        {"a diamond under the SUPERBEAM", true, pickUp(TrinketKind::Diamond, 10.0f), true},
+        {"a lone Snake", false, nullptr, false},
+        {"a fresh cube", false, pickUp(TrinketKind::Cube, 8.0f), false},
+        {"a cube in its last second", true, pickUp(TrinketKind::Cube, 0.5f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game = newGame(new GameMode());
+        game->player.superbeamTimer = c.superbeam ? 5.0f : 0.0f;
+        if (c.score) {
+            c.score(*game);
+        } else {
+            kill(new Snake(game.get(), -1, 0, 600.0f, 300.0f))(*game);
+        }
+        ASSERT_GT(game->player.score, 0);
+        RunStats run = game->runStats;
+        run.trinketsSpawned = run.trinketsCollected;   // picked up without being put on the field
+        EXPECT_EQ(impossibleRunValue(run, GameModeEndless), "");
+        if (c.best) {
+            EXPECT_EQ(game->player.score, mostPointsOfRun(game->runStats));
+        } else {
+            EXPECT_LT(game->player.score, mostPointsOfRun(game->runStats));
+        }
+    }
+}
+
+// Fresh cubes under the SUPERBEAM from multiplier 1 climb as fast as levels go: the first ones
+// reach the highest multiplier their value allows, and one more would be refused.
+TEST_F(RunStatsGameTest, TheFastestLevelUpsReachTheHighestMultiplierTheCheckAllows) {
+    const std::unique_ptr<Game> game = newGame(new GameMode());
+    Player& player = game->player;
+    for (int cube = 1; cube <= 4; ++cube) {
+        SCOPED_TRACE(cube);
+        player.superbeamTimer = 5.0f;
+        Trinket trinket(game.get(), TrinketKind::Cube);
+        trinket.lifetime = 8.0f;
+        player.collectTrinket(&trinket);
+        RunStats run = game->runStats;
+        run.trinketsSpawned = run.trinketsCollected;
+        EXPECT_EQ(impossibleRunValue(run, GameModeEndless), "");
+        ++run.maxMultiplier;
+        EXPECT_EQ(impossibleRunValue(run, GameModeEndless), "max multiplier " + std::to_string(run.maxMultiplier));
+    }
+}
+
+TEST_F(RunStatsGameTest, EndlessRunsCountZonesUpToTheLastOneOnly) {
+    const std::unique_ptr<Game> game = newGame(new EndlessMode());
+    auto* mode = static_cast<EndlessMode*>(game->mode);
+    for (int i = 0; i < 2 * kEndlessZoneCount; ++i) {
+        mode->zoneTime = 1.0e6f;   // the zone's time has run out
+        mode->update(kStep);
+    }
+    RunStats run = game->runStats;
+    EXPECT_EQ(run.zones, kEndlessZoneCount - 1);
+    EXPECT_EQ(impossibleRunValue(run, GameModeEndless), "");
+    ++run.zones;
+    EXPECT_EQ(impossibleRunValue(run, GameModeEndless), "zones " + std::to_string(run.zones));
+}
+
+// Played games, a few minutes each: at every step the score stays within what the run so far could
+// score, and the run recorded at the end is one the check accepts.
+TEST_F(RunStatsGameTest, BotGamesScoreWithinTheirRunAndRecordRunsTheCheckAccepts) {
+    struct Case {
+        const char* name;
+        GameModeType type;
+        std::function<GameMode*()> mode;
+    };
+    const Case cases[] = {
+        {"Waves from wave index 20", GameModeWaves, [] { return new WavesMode(20); }},
+        {"Endless", GameModeEndless, [] { return new EndlessMode(); }},
+    };
+    constexpr int kSteps = 30 * 150;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameProcessState(7);
+        const std::unique_ptr<Game> game = newGame(c.mode());
+        game->player.lives = 1000;   // the bot is here to score, not to survive
+        int aboveTheMost = 0;
+        for (int step = 0; step < kSteps && !game->mode->isComplete(); ++step) {
+            game->update(kStep, gameBotControls(*game));
+            aboveTheMost += game->player.score > mostPointsOfRun(game->runStats) ? 1 : 0;
+        }
+        game->runStats.completed = game->mode->isComplete();
+        EXPECT_GT(game->runStats.kills, 50) << "the bot played";
+        EXPECT_GT(game->runStats.maxMultiplier, 2) << "the bot levelled up";
+        EXPECT_EQ(aboveTheMost, 0);
+        EXPECT_EQ(impossibleRunValue(game->runStats, c.type), "");
     }
 }

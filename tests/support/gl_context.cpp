@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -22,6 +23,13 @@ bool initWindowing() {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+// A relative path is taken in the tests' screenshot folder, so a test program started from
+// anywhere leaves no picture in the folder it was started from.
+std::string screenshotFilePath(const std::string& path) {
+    const std::filesystem::path given(path);
+    return given.is_absolute() ? path : (std::filesystem::path(GLOAMRUSH_SCREENSHOT_DIR) / given).string();
 }
 
 } // namespace
@@ -95,5 +103,5 @@ bool GlTestContext::saveScreenshot(const std::string& path) const {
     image.width = png_uint_32(width);
     image.height = png_uint_32(height);
     image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width * 4, nullptr) != 0;
+    return png_image_write_to_file(&image, screenshotFilePath(path).c_str(), 0, pixels.data(), width * 4, nullptr) != 0;
 }

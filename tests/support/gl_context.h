@@ -21,7 +21,8 @@ public:
     std::vector<unsigned char> readPixels() const;
     // RGBA of one pixel, (0, 0) at the top-left.
     unsigned int pixelAt(int x, int y) const;
-    // Writes the back buffer as a PNG, for looking at what a test drew.
+    // Writes the back buffer as a PNG, for looking at what a test drew; a relative path is taken in
+    // the tests' screenshot folder (GLOAMRUSH_SCREENSHOT_DIR).
     bool saveScreenshot(const std::string& path) const;
 
     GLFWwindow* window = nullptr;

@@ -1,5 +1,6 @@
 // Test entry point: every test gets its own temporary HOME and a silent audio backend, run whole in
 // one process or one test per process alike.
+#include "engine/font.h"
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "engine/tavrik_app.h"
@@ -50,23 +51,35 @@ private:
     std::string home;
 };
 
-// A test that ends with an application or an input window still registered leaves the next test a
-// pointer to an object that is gone, and one that leaves a stop signal caught ends the next run loop
-// at once: it fails here, and the next test starts without the pointers.
+// A test that ends with an application, an input window or a font atlas still registered leaves the
+// next test a pointer to an object that is gone (an atlas draws through its test's renderer, and the
+// next font of its key would join it), and one that leaves a stop signal caught ends the next run
+// loop at once: it fails here, and the next test starts without them.
 class EngineAtRest : public ::testing::EmptyTestEventListener {
 public:
     void OnTestEnd(const ::testing::TestInfo&) override {
         EXPECT_EQ(gApp, nullptr) << "the test left gApp set";
         EXPECT_EQ(gInputApp, nullptr) << "the test left an input window attached";
+        EXPECT_TRUE(gFontStashes.empty()) << "the test left " << gFontStashes.size() << " font atlas(es) registered";
         EXPECT_EQ(platformStopSignal(), 0) << "the test left a stop signal caught";
         gApp = nullptr;
         gInputApp = nullptr;
+        abandonFontStashes();
         if (platformStopSignal() != 0) {
             forgetStopSignal();
         }
     }
 
 private:
+    // Deleting an atlas flushes its renderer, which may be gone with its test: they are only
+    // forgotten, and every font of them reads as null.
+    static void abandonFontStashes() {
+        if (!gFontStashes.empty()) {
+            gFontStashes.clear();
+            ++gFontStashGeneration;
+        }
+    }
+
     // Catching again forgets the stop; the signals' actions stay as they were.
     static void forgetStopSignal() {
         struct sigaction interrupt {};

@@ -75,7 +75,7 @@ TEST_F(UiTextTest, MeasuresInScreenUnits) {
     EXPECT_NE(measureText("Wide", UiFontThin, 2.0f), measureText("Wide", UiFontRegular, 2.0f));
 
     // The width is the inked extent as the atlas reports it, divided by 1.5.
-    FontStash* stash = gUiFonts[UiFontRegular].stash;
+    FontStash* stash = gUiFonts[UiFontRegular].stash.get();
     TextStyle style;
     style.size = 18.0f;
     style.align = FontAlignLeft | FontAlignTop;

@@ -1,6 +1,6 @@
 // Tests of the composed music: track lengths, notes in key with the pitched cues, the bass floor,
 // intensity that rises from track to track and within every Endless track, phrases that end in
-// different ways and breakdowns that drop the kick.
+// different ways, breakdowns that drop the kick and bare breakdowns of only pad and lead.
 #include "tools/audio_score.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,52 @@ TEST(MusicScore, EveryGameplayTrackBreaksDownForTwoBarsOrMoreWithoutAKick) {
         EXPECT_GE(longest, 2) << plans[track].fileName;
         EXPECT_LT(longest, score.bars / 2) << plans[track].fileName; // a breakdown, not a kickless track
     }
+}
+
+// The instruments (their numbers, as a failure prints them) that start a note in the bars
+// [firstBar, endBar).
+std::set<int> instrumentsIn(const MusicScore& score, int firstBar, int endBar) {
+    std::set<int> playing;
+    for (const NoteEvent& event : score.events) {
+        if (event.beat >= double(firstBar * kBeatsPerBar) && event.beat < double(endBar * kBeatsPerBar)) {
+            playing.insert(int(event.instrument));
+        }
+    }
+    return playing;
+}
+
+TEST(MusicScore, ABareBreakdownHoldsOnlyThePadAndTheLeadWhateverTheGroove) {
+    // track_06 breaks down bare; every other gameplay track is given a bare breakdown in its
+    // second phrase, so that each groove's drums, bass and arpeggio are held to it.
+    const std::set<int> padAndLead = {int(Instrument::Pad), int(Instrument::Lead)};
+    const std::vector<TrackPlan>& plans = musicTrackPlans();
+    int bareBreakdowns = 0;
+    for (std::size_t track = 1; track < plans.size(); ++track) {
+        TrackPlan plan = plans[track];
+        const bool hasOne = std::any_of(plan.phrases.begin(), plan.phrases.end(), [](const PhrasePlan& phrase) {
+            return phrase.breakdownBars > 0 && phrase.breakdown == Breakdown::Bare;
+        });
+        if (!hasOne) {
+            plan.phrases[1].breakdownBars = 4;
+            plan.phrases[1].breakdown = Breakdown::Bare;
+        }
+        const MusicScore score = composeTrack(plan);
+        for (std::size_t phrase = 0; phrase < plan.phrases.size(); ++phrase) {
+            const PhrasePlan& bare = plan.phrases[phrase];
+            if (bare.breakdownBars == 0 || bare.breakdown != Breakdown::Bare) {
+                continue;
+            }
+            SCOPED_TRACE(plan.fileName + " phrase " + std::to_string(phrase));
+            ASSERT_TRUE(bare.lead);
+            const int firstBar = int(phrase) * plan.barsPerPhrase;
+            EXPECT_EQ(instrumentsIn(score, firstBar, firstBar + bare.breakdownBars), padAndLead);
+            // The beat comes back after it.
+            EXPECT_TRUE(instrumentsIn(score, firstBar + bare.breakdownBars, firstBar + bare.breakdownBars + 1)
+                            .count(int(Instrument::Kick)));
+            ++bareBreakdowns;
+        }
+    }
+    EXPECT_EQ(bareBreakdowns, int(plans.size()) - 1);
 }
 
 } // namespace
