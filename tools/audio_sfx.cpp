@@ -18,7 +18,8 @@ float volumeCeilingDecibels(const CueSoundRecipe& recipe) {
 std::vector<CueSoundRecipe> buildRecipes() {
     // Headroom where the mix needs it: the beam hums well under the music, the SUPERBEAM's roar
     // about level with it, and kills and spawns, ten or twenty a second, leave the music standing
-    // without pushing the mix past full scale.
+    // without pushing the mix past full scale. The Beamer's aim is heard by where it speaks, not by
+    // its level: it stays under the border beamer's charge.
     std::vector<CueSoundRecipe> recipes = {
         {"player_fire", true, renderPlayerFireLoop, 1.0f, 6.0f},
         {"superbeam_fire", true, renderSuperbeamFireLoop, 1.0f, 2.0f},
@@ -35,7 +36,7 @@ std::vector<CueSoundRecipe> buildRecipes() {
         {"enemy_kill_med", false, renderEnemyKillSmall},
         {"enemy_kill", false, renderEnemyKill, 1.0f, 7.0f},
         {"enemy_kill_high", false, renderEnemyKillLarge, 1.0f, 2.5f},
-        {"beamer_aim", false, renderBeamerAim},
+        {"beamer_aim", false, renderBeamerAim, 1.0f, 7.5f},
         {"beamer_fire", false, renderBeamerFire},
         {"enemy_borderbeamer_aim", false, renderBorderBeamerAim},
         {"power_down", false, renderPowerDown},

@@ -35,7 +35,15 @@ AudioBuffer renderEnemyKillSmall() {
     // swarm stays a rattle of separate hits.
     AudioBuffer out = silence(0.22f);
     addPunch(out, 0.0f, 200.0f, 85.0f, 0.035f, 0.8f);
-    addCrunch(out, 0.0f, 0.1f, 1300.0f, 500.0f, 6.0f, 0.022f, 1.0f, 1200);
+    Crunch crack;
+    crack.length = 0.1f;
+    crack.fromHz = 1300.0f;
+    crack.toHz = 500.0f;
+    crack.gain = 6.0f;
+    crack.decay = 0.022f;
+    crack.q = 1.0f;
+    crack.seed = 1200;
+    addCrunch(out, crack);
     addGlint(out, 0.0f, 0.35f, 1250);
     highPass(out, kThumpFloorHz);
     saturate(out, 1.5f);
@@ -47,7 +55,15 @@ AudioBuffer renderEnemyKill() {
     // debris.
     AudioBuffer out = silence(0.45f);
     addPunch(out, 0.0f, 165.0f, 62.0f, 0.05f, 1.0f);
-    addCrunch(out, 0.0f, 0.22f, 1500.0f, 450.0f, 4.5f, 0.045f, 0.8f, 2400);
+    Crunch crunch;
+    crunch.length = 0.22f;
+    crunch.fromHz = 1500.0f;
+    crunch.toHz = 450.0f;
+    crunch.gain = 4.5f;
+    crunch.decay = 0.045f;
+    crunch.q = 0.8f;
+    crunch.seed = 2400;
+    addCrunch(out, crunch);
     addBurst(out, 0.0f, 4000.0f, 400.0f, 0.025f, 1.0f, 2450);
     addGlint(out, 0.0f, 0.4f, 2470);
     addCrackle(out, 0.03f, 0.25f, 7, 0.35f, 2500);
@@ -60,7 +76,15 @@ AudioBuffer renderEnemyKillLarge() {
     // The big one: a kick that lands at 60-120 Hz, a growl under a long dark crunch, and debris.
     AudioBuffer out = silence(1.0f);
     addPunch(out, 0.0f, 130.0f, 55.0f, 0.14f, 1.0f);
-    addCrunch(out, 0.0f, 0.7f, 1800.0f, 350.0f, 4.0f, 0.12f, 0.7f, 3600);
+    Crunch crunch;
+    crunch.length = 0.7f;
+    crunch.fromHz = 1800.0f;
+    crunch.toHz = 350.0f;
+    crunch.gain = 4.0f;
+    crunch.decay = 0.12f;
+    crunch.q = 0.7f;
+    crunch.seed = 3600;
+    addCrunch(out, crunch);
     addBurst(out, 0.0f, 3500.0f, 250.0f, 0.12f, 1.2f, 3650);
     ToneLayer growl = makeTone(0.0f, 0.8f, Wave::Saw, 140.0f, 60.0f, 0.4f);
     growl.decay = 0.22f;
@@ -85,7 +109,15 @@ AudioBuffer renderSuperbeamKill() {
     zap.cutoffHz = 3500.0f;
     zap.cutoffEndHz = 800.0f;
     addTone(out, zap);
-    addCrunch(out, 0.0f, 0.15f, 2200.0f, 700.0f, 3.0f, 0.025f, 0.8f, 4800);
+    Crunch crunch;
+    crunch.length = 0.15f;
+    crunch.fromHz = 2200.0f;
+    crunch.toHz = 700.0f;
+    crunch.gain = 3.0f;
+    crunch.decay = 0.025f;
+    crunch.q = 0.8f;
+    crunch.seed = 4800;
+    addCrunch(out, crunch);
     addChime(out, 0.03f, noteToHz(93.0f), 0.05f, 0.12f);
     addChime(out, 0.07f, noteToHz(100.0f), 0.04f, 0.09f);
     addChime(out, 0.11f, noteToHz(105.0f), 0.035f, 0.07f);
@@ -135,20 +167,29 @@ AudioBuffer renderPlayerDestroyed() {
 }
 
 AudioBuffer renderBeamerAim() {
-    // Half a second of rising whine while the Beamer charges its shot.
-    AudioBuffer out = silence(0.52f);
-    ToneLayer whine = makeTone(0.0f, 0.5f, Wave::Saw, 300.0f, 1300.0f, 0.6f);
-    whine.attack = 0.05f;
-    whine.release = 0.04f;
-    whine.cutoffHz = 900.0f;
-    whine.cutoffEndHz = 5000.0f;
-    whine.resonance = 2.5f;
-    whine.vibratoHz = 22.0f;
-    whine.vibratoCents = 35.0f;
-    addTone(out, whine);
-    ToneLayer sine = makeTone(0.0f, 0.5f, Wave::Sine, 600.0f, 2600.0f, 0.3f);
-    sine.attack = 0.1f;
-    addTone(out, sine);
+    // The Beamer locks on for the half second of its charge: the warning to dodge, heard through a
+    // fight by where it speaks rather than by level. A quick swoop lands it at once in the 4 kHz
+    // third octave, where a fight is thin; there it climbs on as a nearly pure tone, so that its
+    // power stays in that one band, pulsing ever faster toward the shot.
+    constexpr float kChargeSeconds = 0.5f;
+    constexpr float kSwoopSeconds = 0.05f;
+    constexpr float kReleaseSeconds = 0.012f;
+    AudioBuffer out = silence(kChargeSeconds + 0.02f);
+    Oscillator lock;
+    Oscillator body;
+    const int count = secondsToSamples(kChargeSeconds);
+    for (int i = 0; i < count; ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        const float hz = t < kSwoopSeconds
+                             ? glide(1200.0f, 3600.0f, t / kSwoopSeconds)
+                             : glide(3600.0f, 4400.0f, (t - kSwoopSeconds) / (kChargeSeconds - kSwoopSeconds));
+        // Pulses quickening from 12 to 36 a second (the phase integrates the rate).
+        const float cycles = 12.0f * t + 24.0f * t * t;
+        const float pulse = 0.6f + 0.4f * std::cos(kTwoPi * cycles);
+        const float edges = std::min({t / 0.002f, (kChargeSeconds - t) / kReleaseSeconds, 1.0f});
+        const float value = lock.next(Wave::Sine, hz) + 0.2f * body.next(Wave::Sine, hz * 0.5f);
+        out[std::size_t(i)] = value * pulse * edges;
+    }
     return out;
 }
 
@@ -224,22 +265,26 @@ AudioBuffer renderPowerDown() {
 }
 
 AudioBuffer renderSuperbeamBegin() {
-    // The SUPERBEAM ignites: a deep boom, a rising chord and a wide whoosh.
+    // The SUPERBEAM ignites: a deep boom, then a chord rising into a wide whoosh. The chord swells
+    // to its height only after the ready call's burst: a player who fires at once starts this
+    // while that call and the pickup that filled the meter still sound, and their peaks must not
+    // pile up past full scale.
+    constexpr float kSwellSeconds = 0.5f;
     AudioBuffer out = silence(1.7f);
-    addPunch(out, 0.0f, 115.0f, 55.0f, 0.35f, 0.8f);
+    addPunch(out, 0.0f, 115.0f, 55.0f, 0.35f, 0.2f);
     const float notes[] = {45.0f, 52.0f, 57.0f, 60.0f};
     for (const float note : notes) {
         ToneLayer swell = makeTone(0.0f, 1.6f, Wave::Saw, noteToHz(note), noteToHz(note + 12.0f), 0.45f);
-        swell.glideTime = 0.7f;
-        swell.attack = 0.05f;
-        swell.decay = 0.7f;
+        swell.glideTime = 0.8f;
+        swell.attack = kSwellSeconds;
+        swell.decay = 0.6f;
         swell.detuneCents = 12.0f;
         swell.cutoffHz = 800.0f;
         swell.cutoffEndHz = 6000.0f;
         addTone(out, swell);
     }
     NoiseLayer whoosh = makeNoise(0.0f, 1.5f, FilterShape::Band, 400.0f, 7000.0f, 0.9f);
-    whoosh.attack = 0.3f;
+    whoosh.attack = kSwellSeconds;
     whoosh.decay = 0.5f;
     whoosh.q = 1.0f;
     whoosh.seed = 10400;

@@ -50,13 +50,13 @@ void addBurst(AudioBuffer& out, float start, float fromHz, float toHz, float dec
     addNoise(out, burst);
 }
 
-void addCrunch(AudioBuffer& out, float start, float length, float fromHz, float toHz, float gain, float decay,
-               float q, std::uint32_t seed) {
-    NoiseLayer crunch = makeNoise(start, length, FilterShape::Band, fromHz, toHz, gain);
-    crunch.decay = decay;
-    crunch.q = q;
-    crunch.seed = seed;
-    addNoise(out, crunch);
+void addCrunch(AudioBuffer& out, const Crunch& crunch) {
+    NoiseLayer noise = makeNoise(crunch.start, crunch.length, FilterShape::Band, crunch.fromHz, crunch.toHz,
+                                 crunch.gain);
+    noise.decay = crunch.decay;
+    noise.q = crunch.q;
+    noise.seed = crunch.seed;
+    addNoise(out, noise);
 }
 
 void addChime(AudioBuffer& out, float start, float hz, float decay, float gain) {

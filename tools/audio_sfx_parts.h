@@ -16,10 +16,19 @@ void highPass(AudioBuffer& samples, float hz);
 void addThump(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain);
 // Low-passed noise whose cutoff falls with the burst.
 void addBurst(AudioBuffer& out, float start, float fromHz, float toHz, float decay, float gain, std::uint32_t seed);
-// A band of noise whose centre falls from `fromHz` to `toHz` as it dies away with `decay`, over
-// `length` seconds: the crack or crunch of a hit.
-void addCrunch(AudioBuffer& out, float start, float length, float fromHz, float toHz, float gain, float decay,
-               float q, std::uint32_t seed);
+// The crack or crunch of a hit: a band of noise whose centre falls from `fromHz` to `toHz` as it
+// dies away with `decay`, over `length` seconds. Named fields, so no two can be swapped unseen.
+struct Crunch {
+    float start = 0.0f;
+    float length = 0.1f;
+    float fromHz = 1500.0f;
+    float toHz = 500.0f;
+    float gain = 1.0f;
+    float decay = 0.03f;
+    float q = 0.8f;
+    std::uint32_t seed = 0;
+};
+void addCrunch(AudioBuffer& out, const Crunch& crunch);
 // A bright bell: fundamental, octave and twelfth plus a short inharmonic shimmer. It rings for
 // kRingDecays times its decay, until it is some 60 dB down.
 void addChime(AudioBuffer& out, float start, float hz, float decay, float gain);

@@ -83,13 +83,15 @@ AudioBuffer renderTrinketMissed() {
 }
 
 AudioBuffer renderSuperbeamReady() {
-    // The meter is full: a rising sweep that lands on a bright A minor arpeggio. Driven a little:
-    // it plays above full volume, so its file is limited and needs the density to stay loud.
-    AudioBuffer out = silence(1.85f);
-    addSweep(out, 0.0f, 0.6f, 180.0f, 1500.0f, 0.6f);
+    // The meter is full: a quick rising sweep that lands on a bright A minor arpeggio. Driven a
+    // little: it plays above full volume, so its file is limited and needs the density to stay
+    // loud. Its burst is over within half a second, before the ignition of a SUPERBEAM fired at
+    // once swells up.
+    AudioBuffer out = silence(1.4f);
+    addSweep(out, 0.0f, 0.3f, 360.0f, 1500.0f, 0.6f);
     const float notes[] = {81.0f, 84.0f, 88.0f, 93.0f};
-    addArpeggio(out, 0.5f, 0.06f, notes, 4, 0.14f, 0.35f);
-    addChime(out, 0.74f, noteToHz(100.0f), 0.12f, 0.25f);
+    addArpeggio(out, 0.24f, 0.04f, notes, 4, 0.14f, 0.35f);
+    addChime(out, 0.4f, noteToHz(100.0f), 0.12f, 0.25f);
     saturate(out, 1.4f);
     return out;
 }

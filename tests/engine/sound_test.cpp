@@ -2,13 +2,12 @@
 // and the voice list on real OpenAL Soft sources (null backend), with and without a device.
 #include "engine/sound.h"
 
+#include "support/loopback_audio.h"
 #include "support/memory_resource.h"
 #include "support/no_audio_driver.h"
 #include "support/openal_test_context.h"
 
 #include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -374,35 +373,15 @@ TEST_F(SoundWithDevice, StopAllDeletesEverySourceOnceAndTheNextUpdateEmptiesTheL
 // OpenAL Soft's loopback device mixes into memory when asked, so a test hears what a cue plays at.
 class SoundMixedIntoMemory : public ::testing::Test {
 protected:
-    static constexpr int kRate = 44100;
+    static constexpr int kRate = LoopbackAudio::kRate;
 
     void SetUp() override {
-        const auto open =
-            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-        ASSERT_NE(open, nullptr);
-        ASSERT_NE(render, nullptr);
-        device = open(nullptr);
-        ASSERT_NE(device, nullptr);
-        // Stereo floats, without the limiter that would squeeze loud mixes.
-        const ALCint attributes[] = {ALC_FREQUENCY,       kRate,          ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                     ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
-                                     0};
-        context = alcCreateContext(device, attributes);
-        ASSERT_NE(context, nullptr);
-        ASSERT_TRUE(alcMakeContextCurrent(context));
+        ASSERT_TRUE(loopback.ok());
         gVoices.clear();
     }
     void TearDown() override {
         stopAllVoices();
         gVoices.clear();
-        alcMakeContextCurrent(nullptr);
-        if (context != nullptr) {
-            alcDestroyContext(context);
-        }
-        if (device != nullptr) {
-            alcCloseDevice(device);
-        }
     }
 
     // A second of a square wave between -amplitude and +amplitude (of full scale).
@@ -422,9 +401,8 @@ protected:
 
     // The loudest sample of the mix over a tenth of a second, once the voice has settled in.
     float loudestOver100ms() {
-        std::vector<float> mix(size_t(kRate / 10) * 2);
-        render(device, mix.data(), kRate / 10);   // the start, where a voice may fade in
-        render(device, mix.data(), kRate / 10);
+        loopback.render(kRate / 10);   // the start, where a voice may fade in
+        const std::vector<float> mix = loopback.render(kRate / 10);
         float loudest = 0.0f;
         for (const float sample : mix) {
             loudest = std::max(loudest, std::fabs(sample));
@@ -440,9 +418,7 @@ protected:
         return loudest;
     }
 
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-    LPALCRENDERSAMPLESSOFT render = nullptr;
+    LoopbackAudio loopback;
 };
 
 // A cue louder than 1 is heard louder, not cut to 1; a quiet cue after a loud one (whose source

@@ -1,6 +1,6 @@
 // Tests of the loudness measures the cue balance is judged by (K-weighted, loudest 400 ms window)
-// and of the swarm scene built on them: cues centred over stereo music, the rise and the samples
-// past full scale.
+// and of the swarm scene built on them: cues centred over stereo music at the mixer's own gain, the
+// rise and the samples past full scale.
 #include "tools/audio_measure.h"
 #include "tools/audio_synth.h"
 
@@ -64,10 +64,13 @@ TEST(LoudestMomentaryLoudness, AStereoSignalCountsBothChannelsAndSoDoItsSamplesP
     EXPECT_NEAR(loudestStereoMomentaryLoudness(tone, silent), -23.0f, 0.3f);
     // The same tone on both channels is twice the power.
     EXPECT_NEAR(loudestStereoMomentaryLoudness(tone, tone), -20.0f, 0.3f);
-    // A mono sound centred at constant power reads as the sound itself.
+    // A mono sound centred by the mixer, at its gain g on each channel, reads as the sound plus
+    // 10 log10(2 g^2): as the sound itself only were g 0.707.
     StereoBuffer centred{silent, silent};
     addCentredLoop(centred, tone, 1.0f);
-    EXPECT_NEAR(loudestStereoMomentaryLoudness(centred.left, centred.right), -23.0f, 0.3f);
+    const float gain = centredCueGain();
+    EXPECT_NEAR(loudestStereoMomentaryLoudness(centred.left, centred.right),
+                -23.0f + 10.0f * std::log10(2.0f * gain * gain), 0.3f);
     // Samples past full scale on one channel are a share of both channels' samples.
     std::vector<float> loud = silent;
     std::fill(loud.begin(), loud.begin() + long(loud.size() / 4), 1.5f);
@@ -82,7 +85,8 @@ TEST(SwarmScene, LoopsRunUnderTheWholeMixAndEveryPlayLandsInsideIt) {
     StereoBuffer mix{std::vector<float>(std::size_t(secondsToSamples(1.0)), 0.0f),
                      std::vector<float>(std::size_t(secondsToSamples(1.0)), 0.0f)};
     addCentredLoop(mix, cycle, 0.5f);
-    const std::vector<float> steady = toneBurst(1.0f, 1000.0f, 0.2f * 0.5f * 0.70710678f, 0.0f, 1.0f);
+    const float gain = centredCueGain();
+    const std::vector<float> steady = toneBurst(1.0f, 1000.0f, 0.2f * 0.5f * gain, 0.0f, 1.0f);
     for (std::size_t i = 0; i < steady.size(); i += 997) {
         EXPECT_NEAR(mix.left[i], steady[i], 1e-4f) << i;
         EXPECT_NEAR(mix.right[i], steady[i], 1e-4f) << i;
@@ -97,31 +101,33 @@ TEST(SwarmScene, LoopsRunUnderTheWholeMixAndEveryPlayLandsInsideIt) {
         sum += clicks.left[i];
         firstHalf += i < clicks.left.size() / 2 ? clicks.left[i] : 0.0f;
     }
-    EXPECT_NEAR(sum, 40 * 0.70710678, 1e-3);
+    EXPECT_NEAR(sum, 40.0 * gain, 1e-3);
     // Spread over the whole scene, not bunched at one end.
-    EXPECT_GT(firstHalf, 10 * 0.70710678);
-    EXPECT_LT(firstHalf, 30 * 0.70710678);
+    EXPECT_GT(firstHalf, 10.0 * gain);
+    EXPECT_LT(firstHalf, 30.0 * gain);
 }
 
 TEST(SwarmScene, RiseIsTheLoudestWindowOverTheBedsAndPastFullScaleCountsBothChannels) {
     const std::vector<float> tone = toneBurst(2.0f, 1000.0f, 0.25f, 0.0f, 2.0f);
     const StereoBuffer bed{tone, tone};
-    // The same tone again, centred in phase at 0.707: each channel's amplitude doubles.
+    // The same tone again, centred in phase at a volume that undoes the mixer's gain: each
+    // channel's amplitude doubles.
+    const float unity = 1.0f / centredCueGain();
     StereoBuffer scene = bed;
-    addCentredLoop(scene, tone, 1.0f / 0.70710678f);
+    addCentredLoop(scene, tone, unity);
     SwarmRise rise = measureSwarmRise(bed, scene);
     EXPECT_NEAR(rise.riseDb, 6.02f, 0.05f);
     EXPECT_EQ(rise.pastFullScale, 0.0);
     // A 0.75 s burst only in the second second: the loudest window counts it whole.
     const std::vector<float> burst = toneBurst(2.0f, 1000.0f, 0.5f, 1.0f, 1.75f);
     scene = bed;
-    addCentredLoop(scene, burst, 1.0f / 0.70710678f);
+    addCentredLoop(scene, burst, unity);
     rise = measureSwarmRise(bed, scene);
     EXPECT_NEAR(rise.riseDb, 20.0f * std::log10(3.0f), 0.05f);
     // A crest of 0.75 is nowhere past full scale; one of 1.2 is, over 37% of each cycle.
     EXPECT_EQ(rise.pastFullScale, 0.0);
     scene = bed;
-    addCentredLoop(scene, toneBurst(2.0f, 1000.0f, 0.95f, 1.0f, 1.75f), 1.0f / 0.70710678f);
+    addCentredLoop(scene, toneBurst(2.0f, 1000.0f, 0.95f, 1.0f, 1.75f), unity);
     const double crestShare = 2.0 * std::acos(1.0 / 1.2) / 3.14159265358979 * 0.75 / 2.0;
     EXPECT_NEAR(measureSwarmRise(bed, scene).pastFullScale, crestShare, 0.01);
 }

@@ -2,6 +2,8 @@
 // Vorbis through vorbisfile), and a fight's mix as the game plays it: music, a beam loop and kills.
 #include "audio_test_support.h"
 
+#include "loopback_mixer.h"
+
 #include "tools/audio_measure.h"
 #include "tools/audio_spectrum.h"
 #include "tools/png_file.h"
@@ -10,6 +12,7 @@
 #include "engine/sound.h"
 #include "support/memory_resource.h"
 
+#include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -33,9 +36,6 @@ std::size_t readBytes(void* buffer, std::size_t size, std::size_t count, void* s
     return wanted;
 }
 
-// A mono cue with no position, as the mixer plays it: the same on both channels at constant power.
-constexpr float kCentredGain = 0.70710678f;
-
 void addCentred(StereoBuffer& mix, const std::vector<float>& sound, float gain, std::size_t at) {
     const std::size_t end = std::min(mix.left.size(), at + sound.size());
     for (std::size_t i = at; i < end; ++i) {
@@ -54,6 +54,13 @@ void spectrogramColour(double level, std::uint8_t* rgba) {
         rgba[c] = std::uint8_t(std::lround(stops[low][c] + blend * (stops[low + 1][c] - stops[low][c])));
     }
     rgba[3] = 255;
+}
+
+// The mixer's gains; a test that cannot have them fails rather than model a mixer of its own.
+const MixerGains& requiredMixerGains() {
+    const MixerGains& gains = playedMixerGains();
+    EXPECT_TRUE(gains.ok) << "OpenAL Soft's loopback device gave no gains to model the mix with";
+    return gains;
 }
 
 } // namespace
@@ -117,38 +124,54 @@ DecodedOgg decodeOgg(const std::vector<std::uint8_t>& bytes) {
     return decoded;
 }
 
-StereoBuffer swarmSceneMusic(const DecodedOgg& track, float gain) {
-    const std::size_t from = std::size_t(std::lround(kSwarmSceneStartSeconds * track.sampleRate));
-    const std::size_t length = std::size_t(std::lround(kSwarmSceneSeconds * track.sampleRate));
+float centredCueGain() { return requiredMixerGains().centredCue; }
+
+StereoBuffer musicAsPlayed(const DecodedOgg& track, float gain, std::size_t from, std::size_t length) {
+    const MixerGains& gains = requiredMixerGains();
     StereoBuffer music;
     if (track.left.size() < from + length || track.right.size() < from + length) {
         return music;
     }
-    for (const auto& [in, out] : {std::pair{&track.left, &music.left}, std::pair{&track.right, &music.right}}) {
-        out->assign(in->begin() + long(from), in->begin() + long(from + length));
-        for (float& value : *out) {
-            value *= gain;
-        }
+    const float same = gain * gains.musicSame;
+    const float cross = gain * gains.musicCross;
+    music.left.resize(length);
+    music.right.resize(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        music.left[i] = same * track.left[from + i] + cross * track.right[from + i];
+        music.right[i] = same * track.right[from + i] + cross * track.left[from + i];
     }
     return music;
 }
 
-void addCentredLoop(StereoBuffer& mix, const std::vector<float>& loop, float volume) {
-    for (std::size_t at = 0; !loop.empty() && at < mix.left.size(); at += loop.size()) {
-        addCentred(mix, loop, volume * kCentredGain, at);
+StereoBuffer swarmSceneMusic(const DecodedOgg& track, float gain) {
+    const std::size_t from = std::size_t(std::lround(kSwarmSceneStartSeconds * track.sampleRate));
+    const std::size_t length = std::size_t(std::lround(kSwarmSceneSeconds * track.sampleRate));
+    return musicAsPlayed(track, gain, from, length);
+}
+
+void addCentredLoop(StereoBuffer& mix, const std::vector<float>& loop, float volume, double fromSeconds) {
+    const float gain = volume * centredCueGain();
+    const std::size_t from = std::size_t(std::lround(fromSeconds * kAudioSampleRate));
+    for (std::size_t at = from; !loop.empty() && at < mix.left.size(); at += loop.size()) {
+        addCentred(mix, loop, gain, at);
     }
+}
+
+void addCentredAt(StereoBuffer& mix, const std::vector<float>& sound, float volume, double seconds) {
+    addCentred(mix, sound, volume * centredCueGain(), std::size_t(std::lround(seconds * kAudioSampleRate)));
 }
 
 void addCentredAtRandomTimes(StereoBuffer& mix, const std::vector<float>& sound, float volume, double perSecond,
                              unsigned int seed) {
     const double seconds = double(mix.left.size()) / double(kAudioSampleRate);
     const long plays = std::lround(perSecond * seconds);
+    const float gain = volume * centredCueGain();
     seedRandom(seed);
     for (long play = 0; play < plays; ++play) {
         // In [0, 1): every play starts inside the mix.
         const double unit = double(randomValue()) / double(kRandomMax + 1);
         const std::size_t at = std::size_t(unit * seconds * double(kAudioSampleRate));
-        addCentred(mix, sound, volume * kCentredGain, at);
+        addCentred(mix, sound, gain, at);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "tools/audio_ogg_writer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,16 +33,27 @@ struct DecodedOgg {
 
 DecodedOgg decodeOgg(const std::vector<std::uint8_t>& bytes);
 
+// The mix as OpenAL Soft plays it, with the gains read off the mixer itself (loopback_mixer.h).
+// Cues have no position: a mono cue plays centred, alike on both channels, its volume times the
+// mixer's centred gain. The music streams through a stereo source of its own.
+
+// The mixer's gain on each output channel for a mono cue at volume 1.
+float centredCueGain();
+// `length` samples of the track from `from` on, as the mixer plays it at `gain`; nothing if the
+// track is shorter.
+StereoBuffer musicAsPlayed(const DecodedOgg& track, float gain, std::size_t from, std::size_t length);
+
 // A swarm scene: a stretch of a gameplay track with the firing loop under it and a swarm of kills
-// landing at uniformly random times. Cues have no position: a mono cue plays centred at constant
-// power, its volume times 0.707 on each channel.
+// landing at uniformly random times.
 constexpr double kSwarmSceneStartSeconds = 30.0;
 constexpr double kSwarmSceneSeconds = 8.0;
 
 // The scene's stretch of the track at the music gain, or nothing if the track is shorter.
 StereoBuffer swarmSceneMusic(const DecodedOgg& track, float gain);
-// The mono loop at `volume`, looped from the start of the mix to its end.
-void addCentredLoop(StereoBuffer& mix, const std::vector<float>& loop, float volume);
+// The mono loop at `volume`, looped from `fromSeconds` into the mix to its end.
+void addCentredLoop(StereoBuffer& mix, const std::vector<float>& loop, float volume, double fromSeconds = 0.0);
+// One play of the mono sound at `volume`, starting `seconds` into the mix; what runs past its end is cut.
+void addCentredAt(StereoBuffer& mix, const std::vector<float>& sound, float volume, double seconds);
 // round(perSecond x length) plays of the mono sound at `volume`, each at a uniformly random time
 // drawn with the game's generator from `seed`; what runs past the end of the mix is cut.
 void addCentredAtRandomTimes(StereoBuffer& mix, const std::vector<float>& sound, float volume, double perSecond,

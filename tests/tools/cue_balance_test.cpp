@@ -9,6 +9,7 @@
 
 #include "app/settings.h"
 #include "audio_test_support.h"
+#include "loopback_mixer.h"
 #include "game/sound_cues.h"
 #include "support/pack_fixture.h"
 
@@ -19,6 +20,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,9 +74,16 @@ PlayedFile onlyFileOf(const std::string& cue) {
     return {layer.files.front(), layer.volumes.front()};
 }
 
+// The meter sums both channels' power: a mono cue centred at the mixer's gain g on each channel
+// reads as the file at its volume plus 10 log10(2 g^2).
+float centredLoudnessOffset() {
+    const float gain = centredCueGain();
+    return powerDecibels(2.0 * double(gain) * double(gain));
+}
+
 float asPlayedLoudness(const PlayedFile& played) {
     const float fileLoudness = loudestMomentaryLoudness(readGeneratedCueFile(played.file), fileLoops(played.file));
-    return fileLoudness + 20.0f * std::log10(played.volume);
+    return fileLoudness + 20.0f * std::log10(played.volume) + centredLoudnessOffset();
 }
 
 float asPlayedLoudness(const std::string& cue) { return asPlayedLoudness(onlyFileOf(cue)); }
@@ -109,17 +118,13 @@ struct GameplayTrack {
 const std::vector<GameplayTrack>& gameplayTracks() {
     static const std::vector<GameplayTrack> tracks = [] {
         std::vector<GameplayTrack> measured;
-        const float gain = defaultMusicGain();
         for (const char* name : kGameplayTracks) {
-            const DecodedOgg music = decodeOgg(generatedFileBytes(std::string(name) + ".ogg"));
-            EXPECT_TRUE(music.ok) << name;
+            const DecodedOgg track = decodeOgg(generatedFileBytes(std::string(name) + ".ogg"));
+            EXPECT_TRUE(track.ok) << name;
+            const StereoBuffer music = musicAsPlayed(track, defaultMusicGain(), 0, track.left.size());
             const PowerSpectrum spectrum = averageStereoPowerSpectrum(music.left, music.right);
-            std::vector<ThirdOctaveBand> bands = thirdOctaveBands(spectrum, kListeningLowestHz, kListeningHighestHz);
-            for (ThirdOctaveBand& band : bands) {
-                band.power *= double(gain) * double(gain);
-            }
-            measured.push_back({name, musicLoudness({music.left, music.right}) + 20.0f * std::log10(gain),
-                                bandPower(spectrum, 45.0, 180.0) * double(gain) * double(gain), std::move(bands)});
+            measured.push_back({name, musicLoudness(music), bandPower(spectrum, 45.0, 180.0),
+                                thirdOctaveBands(spectrum, kListeningLowestHz, kListeningHighestHz)});
         }
         return measured;
     }();
@@ -160,13 +165,15 @@ TEST(CueBalance, WarningsAndTheCommonestKillAreHeardOverTheBeamAndTheMusic) {
         float lowestLufs; // as played
         bool overBeamAndMusic;
     };
+    // Through the mixer a centred cue reads 1.5 dB under its file at its volume (see
+    // centredLoudnessOffset): these floors stand where they stood for the same sounds.
     const Floor floors[] = {
-        {"enemy_borderbeamer_charge", -16.0f, true},
-        {"combo_up", -16.0f, true},
+        {"enemy_borderbeamer_charge", -17.5f, true},
+        {"combo_up", -17.5f, true},
         // Ten a second, its swarm stands some 9 dB over one kill's loudest 400 ms: to rise no more
         // than 4 dB over the quietest music (about -15.5 LUFS at its loudest) it can be no louder
         // than about -23 LUFS.
-        {"enemy_kill_low", -26.5f, false},
+        {"enemy_kill_low", -28.0f, false},
     };
     // What plays under them: the beam and the loudest gameplay track at the default music setting.
     float loudestMusic = -std::numeric_limits<float>::infinity();
@@ -191,7 +198,8 @@ TEST(CueBalance, TheBeamHumKeepsItsLoudnessOffTheMusicsBass) {
     const std::vector<float> samples = readGeneratedCueFile(beam.file);
     const PowerSpectrum spectrum = averagePowerSpectrum(samples, true);
     EXPECT_LE(powerShareBelow(spectrum, 150.0), 0.4);
-    const float beamBass = powerDecibels(bandPower(spectrum, 45.0, 180.0) * double(beam.volume) * beam.volume);
+    const double beamGain = double(beam.volume) * centredCueGain();
+    const float beamBass = powerDecibels(bandPower(spectrum, 45.0, 180.0) * beamGain * beamGain);
     for (const GameplayTrack& track : gameplayTracks()) {
         EXPECT_LE(beamBass, powerDecibels(track.bassPower) - 3.0f) << "45-180 Hz against " << track.name;
     }
@@ -204,11 +212,12 @@ TEST(CueBalance, TheBeamSitsWellUnderEveryGameplayTrackAndUnderItInEveryBandAPla
     StereoBuffer played{std::vector<float>(loop.size() * 4, 0.0f), std::vector<float>(loop.size() * 4, 0.0f)};
     addCentredLoop(played, loop, beam.volume);
     const float loudness = musicLoudness(played);
-    // Its band power per channel, as played: a centred cue puts half its power on each.
+    // Its band power per channel, as played.
     std::vector<ThirdOctaveBand> bands =
         thirdOctaveBands(averagePowerSpectrum(loop, true), kListeningLowestHz, kListeningHighestHz);
+    const double beamGain = double(beam.volume) * centredCueGain();
     for (ThirdOctaveBand& band : bands) {
-        band.power *= 0.5 * double(beam.volume) * beam.volume;
+        band.power *= beamGain * beamGain;
     }
     for (const GameplayTrack& track : gameplayTracks()) {
         // Feedback under the music, not a second soundtrack, yet still heard.
@@ -243,6 +252,11 @@ TEST(CueBalance, NoCuePeaksOverMinusOneDbAsPlayedAndTheLoudOnesKeepTheirRank) {
     EXPECT_EQ(louderCues("wave_complete"), 4);
 }
 
+// Past full scale the mixer's output limiter ducks everything, and the music pumps.
+constexpr double kMostPastFullScale = 0.001;
+// Where the kills of a swarm land.
+constexpr unsigned int kSwarmSeed = 2024;
+
 // The stretch of every gameplay track a swarm scene plays over, at the default music setting.
 struct TrackStretch {
     std::string name;
@@ -275,9 +289,6 @@ TEST(CueBalance, SwarmsOfKillsLeaveEveryGameplayTrackStanding) {
         {"enemy_kill_normal", "player_fire", 10.0, 6.0f},
         {"superbeam_kill", "superbeam_fire", 20.0, 8.0f},
     };
-    // Past full scale the mixer's output limiter ducks everything, and the music pumps.
-    constexpr double kMostPastFullScale = 0.001;
-    constexpr unsigned int kSeed = 2024;
     for (const Swarm& swarm : swarms) {
         const PlayedFile kill = onlyFileOf(swarm.kill);
         const PlayedFile beam = onlyFileOf(swarm.beam);
@@ -287,7 +298,7 @@ TEST(CueBalance, SwarmsOfKillsLeaveEveryGameplayTrackStanding) {
             StereoBuffer bed = stretch.music;
             addCentredLoop(bed, beamSamples, beam.volume);
             StereoBuffer scene = bed;
-            addCentredAtRandomTimes(scene, killSamples, kill.volume, swarm.perSecond, kSeed);
+            addCentredAtRandomTimes(scene, killSamples, kill.volume, swarm.perSecond, kSwarmSeed);
             const SwarmRise rise = measureSwarmRise(bed, scene);
             EXPECT_LE(rise.riseDb, swarm.highestRiseDb) << swarm.kill << " over " << stretch.name;
             EXPECT_LE(rise.pastFullScale, kMostPastFullScale) << swarm.kill << " over " << stretch.name;
@@ -298,6 +309,169 @@ TEST(CueBalance, SwarmsOfKillsLeaveEveryGameplayTrackStanding) {
             }
         }
     }
+}
+
+// A fight as a player hears it: the music at its default, the beam firing and ten normal kills a
+// second.
+StereoBuffer fightOver(const TrackStretch& stretch) {
+    const PlayedFile beam = onlyFileOf("player_fire");
+    const PlayedFile kill = onlyFileOf("enemy_kill_normal");
+    StereoBuffer fight = stretch.music;
+    addCentredLoop(fight, readGeneratedCueFile(beam.file), beam.volume);
+    addCentredAtRandomTimes(fight, readGeneratedCueFile(kill.file), kill.volume, 10.0, kSwarmSeed);
+    return fight;
+}
+
+// The third octaves a warning may speak in to be heard over a fight.
+constexpr int kWarningLowestHz = 100;
+constexpr int kWarningHighestHz = 10000;
+constexpr std::size_t kMomentSamples = std::size_t(0.4 * kAudioSampleRate);
+
+// The cue's power per channel as played in each third octave, at its strongest 400 ms there: a
+// sweep counts in each band as it passes through. A cue shorter than that is followed by silence.
+std::vector<ThirdOctaveBand> strongestMomentBands(const PlayedFile& cue) {
+    std::vector<float> samples = readGeneratedCueFile(cue.file);
+    samples.resize(std::max(samples.size(), kMomentSamples), 0.0f);
+    const double gain = double(cue.volume) * centredCueGain();
+    const std::size_t hop = kMomentSamples / 8;
+    const std::size_t last = samples.size() - kMomentSamples;
+    std::vector<ThirdOctaveBand> strongest;
+    for (std::size_t at = 0;; at = std::min(at + hop, last)) {
+        const std::vector<float> moment(samples.begin() + long(at), samples.begin() + long(at + kMomentSamples));
+        const std::vector<ThirdOctaveBand> bands =
+            thirdOctaveBands(averagePowerSpectrum(moment, false), kWarningLowestHz, kWarningHighestHz);
+        strongest.resize(bands.size(), ThirdOctaveBand{0, 0.0});
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            strongest[i].nominalHz = bands[i].nominalHz;
+            strongest[i].power = std::max(strongest[i].power, bands[i].power * gain * gain);
+        }
+        if (at == last) {
+            return strongest;
+        }
+    }
+}
+
+struct StandOut {
+    float decibels = -std::numeric_limits<float>::infinity();
+    int nominalHz = 0;
+};
+
+// How far the cue stands over the rest of the mix in the third octave where it stands out most.
+StandOut strongestStandOut(const std::vector<ThirdOctaveBand>& cue, const StereoBuffer& rest) {
+    const std::vector<ThirdOctaveBand> restBands =
+        thirdOctaveBands(averageStereoPowerSpectrum(rest.left, rest.right), kWarningLowestHz, kWarningHighestHz);
+    StandOut strongest;
+    for (std::size_t i = 0; i < cue.size() && i < restBands.size(); ++i) {
+        const float decibels = powerDecibels(cue[i].power) - powerDecibels(restBands[i].power);
+        if (decibels > strongest.decibels) {
+            strongest = {decibels, cue[i].nominalHz};
+        }
+    }
+    return strongest;
+}
+
+TEST(CueBalance, TheBeamersAimStandsOutOfEveryFightAsTheBorderBeamersChargeDoes) {
+    // The warnings that tell a player to dodge are heard coming through a fight on every track: in
+    // their strongest third octave they stand 8 dB or more over everything else.
+    constexpr float kLeastStandOutDb = 8.0f;
+    for (const char* warning : {"enemy_beamer_aim", "enemy_borderbeamer_charge"}) {
+        const std::vector<ThirdOctaveBand> bands = strongestMomentBands(onlyFileOf(warning));
+        for (const TrackStretch& stretch : gameplayStretches()) {
+            const StandOut standOut = strongestStandOut(bands, fightOver(stretch));
+            EXPECT_GE(standOut.decibels, kLeastStandOutDb)
+                << warning << " over a fight on " << stretch.name << ", at " << standOut.nominalHz << " Hz";
+        }
+    }
+}
+
+TEST(CueBalance, TheBeamersAimCutsThroughByWhereItSpeaksNotByItsLevel) {
+    // One Beamer's aim is never the loudest sound of a fight: no louder than the border beamer's
+    // charge, the other warning, and well under the SUPERBEAM's ignition.
+    const float aim = asPlayedLoudness("enemy_beamer_aim");
+    EXPECT_LE(aim, asPlayedLoudness("enemy_borderbeamer_charge"));
+    EXPECT_LE(aim, asPlayedLoudness("superbeam_begin") - 6.0f);
+    // To look at: the aim 3 s into a fight on track_02.
+    for (const TrackStretch& stretch : gameplayStretches()) {
+        if (stretch.name == "track_02") {
+            StereoBuffer fight = fightOver(stretch);
+            const PlayedFile played = onlyFileOf("enemy_beamer_aim");
+            addCentredAt(fight, readGeneratedCueFile(played.file), played.volume, 3.0);
+            const std::string shot = std::string(GLOAMRUSH_SCREENSHOT_DIR) + "/beamer_aim_in_a_fight.png";
+            EXPECT_TRUE(writeSpectrogramPng(shot, fight)) << shot;
+        }
+    }
+}
+
+TEST(CueBalance, ASuperbeamStartLeavesEveryGameplayTrackUnderFullScale) {
+    // The loudest moment of a game: the pickup that fills the meter plays with the ready call, above
+    // full volume; the player fires the SUPERBEAM at once or a little later, and its ignition and
+    // roaring loop join them over the music. Each pickup chime starts such a scene at another place
+    // in the stretch, with the SUPERBEAM fired another fifth of a second later, and everything from
+    // the pickup to two seconds after the ignition is counted.
+    constexpr double kStartsApartSeconds = 0.4;
+    constexpr double kFiredLaterSeconds = 0.2;
+    constexpr double kCountedAfterIgnitionSeconds = 2.0;
+    const CueLayer& pickup = cueTable().at("trinket_pickup").front();
+    const PlayedFile ready = onlyFileOf("superbeam_ready");
+    const PlayedFile begin = onlyFileOf("superbeam_begin");
+    const PlayedFile loop = onlyFileOf("superbeam_fire");
+    const std::vector<float> readySamples = readGeneratedCueFile(ready.file);
+    const std::vector<float> beginSamples = readGeneratedCueFile(begin.file);
+    const std::vector<float> loopSamples = readGeneratedCueFile(loop.file);
+    for (const TrackStretch& stretch : gameplayStretches()) {
+        for (std::size_t chime = 0; chime < pickup.files.size(); ++chime) {
+            const double fired = double(chime) * kFiredLaterSeconds;
+            const std::size_t from = std::size_t(double(chime) * kStartsApartSeconds * kAudioSampleRate);
+            const std::size_t counted = std::size_t((fired + kCountedAfterIgnitionSeconds) * kAudioSampleRate);
+            ASSERT_LE(from + counted, stretch.music.left.size());
+            const auto cut = [&](const AudioBuffer& music) {
+                return AudioBuffer(music.begin() + long(from), music.begin() + long(from + counted));
+            };
+            StereoBuffer start{cut(stretch.music.left), cut(stretch.music.right)};
+            addCentredAt(start, readGeneratedCueFile(pickup.files[chime]), pickup.volumes.front(), 0.0);
+            addCentredAt(start, readySamples, ready.volume, 0.0);
+            addCentredAt(start, beginSamples, begin.volume, fired);
+            addCentredLoop(start, loopSamples, loop.volume, fired);
+            EXPECT_LE(shareOfSamplesPastFullScale(start.left, start.right), kMostPastFullScale)
+                << "pickup \"" << pickup.files[chime] << "\" over " << stretch.name << ", fired " << fired << " s later";
+        }
+    }
+}
+
+TEST(CueBalance, TheModelMixesCuesAndMusicAsTheGamesMixerDoes) {
+    // Every figure above is of a mix modelled with the gains read off OpenAL Soft. Played through the
+    // mixer itself, as the game plays them, a cue and the music come out as the model says, sample
+    // for sample: a cue at its table volume (above full volume too) and a stretch of a track.
+    constexpr float kMostResidualDb = -50.0f;
+    const auto residualDb = [](const StereoBuffer& model, const StereoBuffer& played) {
+        double error = 0.0;
+        double power = 0.0;
+        for (const auto& [modelled, heard] : {std::pair{&model.left, &played.left}, std::pair{&model.right, &played.right}}) {
+            EXPECT_EQ(modelled->size(), heard->size());
+            for (std::size_t i = 0; i < std::min(modelled->size(), heard->size()); ++i) {
+                error += std::pow(double((*modelled)[i]) - (*heard)[i], 2.0);
+                power += std::pow(double((*heard)[i]), 2.0);
+            }
+        }
+        EXPECT_GT(power, 0.0) << "the mixer played nothing";
+        return powerDecibels(error / std::max(power, 1e-30));
+    };
+    for (const char* cue : {"enemy_beamer_aim", "superbeam_ready", "enemy_kill_low"}) {
+        const PlayedFile played = onlyFileOf(cue);
+        const std::vector<float> samples = readGeneratedCueFile(played.file);
+        StereoBuffer model{AudioBuffer(samples.size(), 0.0f), AudioBuffer(samples.size(), 0.0f)};
+        addCentredAt(model, samples, played.volume, 0.0);
+        EXPECT_LE(residualDb(model, renderCueThroughMixer(samples, played.volume, samples.size())), kMostResidualDb)
+            << cue;
+    }
+    const DecodedOgg track = decodeOgg(generatedFileBytes("track_03.ogg"));
+    ASSERT_TRUE(track.ok);
+    const std::size_t length = std::size_t(2.0 * kAudioSampleRate);
+    const StereoBuffer model = musicAsPlayed(track, defaultMusicGain(), 0, length);
+    const StereoBuffer stretch{AudioBuffer(track.left.begin(), track.left.begin() + long(length)),
+                               AudioBuffer(track.right.begin(), track.right.begin() + long(length))};
+    EXPECT_LE(residualDb(model, renderMusicThroughMixer(stretch, defaultMusicGain(), length)), kMostResidualDb)
+        << "track_03";
 }
 
 } // namespace
