@@ -111,6 +111,8 @@ bool Menu::isVisible() const {
     return true;
 }
 
+void Menu::backOnTop() {}
+
 MenuBox Menu::frameRect() const {
     const Vec2 content = contentSize();
     const float frameWidth = content.x + 2.0f * kFrameMargin;
@@ -248,6 +250,9 @@ void MenuStack::pop(bool animate) {
     endTransition();
     Menu* leaving = menus.back();
     menus.pop_back();
+    if (!menus.empty()) {
+        menus.back()->backOnTop();
+    }
     if (animate && !menus.empty()) {
         startTransition(leaving, menus.back(), true);
     } else {
