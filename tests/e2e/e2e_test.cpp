@@ -1,9 +1,10 @@
 // The real game from start to exit on an X server of the test's own: xdotool drives it with keys
 // and the mouse from the main menu into a Waves game (fires, pauses by key and by losing focus, goes
 // back and exits), and through the options, how-to-play and credits screens, checking the saved
-// settings; screenshots of every stage land beside the test binary. Every step reads where it
-// landed (the highlighted row by its index, the screen that came) and taps again or comes back
-// when a busy machine lost a tap or stalled the game through one.
+// settings; and comes back from a game to a main menu on "Play" wherever the crosshair was aimed.
+// Screenshots of every stage land beside the test binary. Every step reads where it landed (the
+// highlighted row by its index, the screen that came); it is made again only when the game drew no
+// frame after it, and fails otherwise.
 #include "game_process.h"
 #include "menu_screen.h"
 #include "screen_capture.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,6 +82,50 @@ Stage measure(const ScreenImage& image) {
     stage.brightness = image.width > 0 ? sum / (double(image.width) * double(image.height)) : 0.0;
     stage.bar = highlightBar(image);
     return stage;
+}
+
+// A how-to-play page as the screen shows it: how many pixels of text each row of the screen holds.
+// A page's title and text are pure white; the game's spinning cursor changes only a few.
+using PageLook = std::vector<int>;
+constexpr unsigned int kTextWhite = 0xFFFFFF;
+// Two pages differ by far more text pixels than the cursor's spin changes.
+constexpr int kPageDifference = 2000;
+
+PageLook pageLook() {
+    const ScreenImage image = captureScreen();
+    PageLook rows(std::size_t(image.height), 0);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            rows[std::size_t(y)] += image.pixel(x, y) == kTextWhite ? 1 : 0;
+        }
+    }
+    return rows;
+}
+
+bool samePage(const PageLook& a, const PageLook& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    int difference = 0;
+    for (std::size_t y = 0; y < a.size(); ++y) {
+        difference += std::abs(a[y] - b[y]);
+    }
+    return difference < kPageDifference;
+}
+
+// The page once it looks the same through new frames: a page glides in, and a stalled game shows
+// a frame of the glide for a while.
+PageLook settledPage() {
+    PageLook seen = pageLook();
+    for (int looks = 0; looks < 100; ++looks) {
+        waitForNewFrames(2);
+        PageLook now = pageLook();
+        if (samePage(now, seen)) {
+            return now;
+        }
+        seen = std::move(now);
+    }
+    return seen;
 }
 
 // The game under test, started with the test's temporary HOME.
@@ -226,6 +273,73 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     EXPECT_EQ(fs::file_size(userFolder / "settings2.dat"), 512u);
 }
 
+// Back from a game the main menu opens on "Play", wherever the crosshair was aimed in play: a menu
+// that took the aim for a hover would open on the row under it, and the first Enter would quit or
+// open a screen the player did not choose. Left once by the pause menu with the crosshair moved
+// over the place of "Exit" (while paused: a Waves game left alone ends soon), once by the end of a
+// game with it aimed over "Credits".
+TEST_F(EndToEndTest, BackFromAGameTheMainMenuOpensOnPlayWhereverTheCrosshairWasAimed) {
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
+    const GameBar exitRow = menus.rowBar("Exit");
+    const GameBar creditsRow = menus.rowBar("Credits");
+    const auto aimAt = [&](const GameBar& bar) {
+        const int x = int(std::lround(bar.centreX()));
+        const int y = int(std::lround(bar.centreY()));
+        for (int walk = 1; walk < 4 && !walkGameCursorTo(x, y); ++walk) {
+            std::printf("the game stalled through a walk of the crosshair: walked again\n");
+        }
+    };
+    const auto startPlaying = [&](const std::string& mode) {
+        ASSERT_TRUE(menus.moveTo(mode));
+        ASSERT_TRUE(menus.tapUntil("Return", [&] { return menus.barNow().empty(); }, "the game"));
+        // The lead-in lasts a second of the game's time, which follows the clock through stalls too.
+        pause(1500ms);
+    };
+
+    // A Waves game, left by the keys: Escape, "Exit to Menu", "Yes".
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
+    ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
+    ASSERT_NO_FATAL_FAILURE(startPlaying("Play Waves"));
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));
+    ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
+    aimAt(exitRow);   // the pause menu follows the walk; the keys go on from where it leaves it
+    shoot("60_aimed_at_exit");
+    ASSERT_TRUE(menus.moveTo("Exit to Menu"));
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    ASSERT_TRUE(menus.open(kExitToMenuRows, "No"));
+    ASSERT_TRUE(menus.moveTo("Yes"));
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    EXPECT_TRUE(menus.open(kMainMenuRows, "Play")) << "back by the pause menu";
+    shoot("61_main_menu_after_pause_exit");
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves")) << "the first Enter should open the play menu";
+    shoot("62_play_menu");
+
+    // An Endless game held down against the arena's edge until the lives run out, then the end
+    // menu's "Exit to Menu".
+    ASSERT_NO_FATAL_FAILURE(startPlaying("Play Endless"));
+    xdotool({"keydown", "s"});
+    aimAt(creditsRow);
+    shoot("63_aimed_at_credits");
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + 180s;
+    while (!ended && std::chrono::steady_clock::now() < deadline && gameRunning()) {
+        pause(200ms);
+        ended = measure(captureScreen()).highlightPixels > kHighlightPixels;
+    }
+    xdotool({"keyup", "s"});
+    ASSERT_TRUE(ended) << "no end menu came";
+    ASSERT_TRUE(menus.open(kEndlessGameOverRows, "Restart"));
+    ASSERT_TRUE(menus.moveTo("Exit to Menu"));
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    EXPECT_TRUE(menus.open(kMainMenuRows, "Play")) << "back by the end of a game";
+    shoot("64_main_menu_after_game_over");
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    EXPECT_TRUE(menus.open(kPlayMenuRows, "Play Waves")) << "the first Enter should open the play menu";
+    shoot("65_play_menu");
+    EXPECT_TRUE(gameRunning());
+}
+
 // S held from the start of an Endless game until its end menu and beyond: the menu that appears under
 // the held key stays on "Restart", and only a new press moves it.
 TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRestart) {
@@ -292,8 +406,8 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
     ASSERT_TRUE(menus.moveTo("Sound Volume"));
     ASSERT_TRUE(menus.moveTo("Music Volume"));
     shoot("23_music_selected");
-    ASSERT_TRUE(menus.changeChoice("Left"));
-    ASSERT_TRUE(menus.changeChoice("Left"));
+    ASSERT_TRUE(menus.changeChoice("Left", "80%", "70%"));
+    ASSERT_TRUE(menus.changeChoice("Left", "70%", "60%"));
     shoot("24_music_lowered");
     ASSERT_TRUE(menus.moveTo("Window Mode"));
     // Full screen to windowed; the highlight moves to Back.
@@ -314,20 +428,19 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
     ASSERT_TRUE(menus.hover("How to Play"));
     shoot("29_how_to_play_hovered");
     ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
-    pause(800ms);
-    // The next page at each Return; the last one closes. A page shows no highlight, so a Return the
-    // game lost shows only at the end, as a page still up: it is made again then.
-    for (int page = 1; page <= 5; ++page) {
-        const Stage shown = shoot("3" + std::to_string(page) + "_how_to_play_page");
-        EXPECT_LT(shown.highlightPixels, kHighlightPixels) << "page " << page;
-        tapMoveKey("Return");
-        pause(400ms);
+    // The next page at each Return; the last one closes the pages.
+    constexpr int kPages = 5;
+    for (int page = 1; page <= kPages; ++page) {
+        const PageLook shown = settledPage();
+        const Stage stage = shoot("3" + std::to_string(page) + "_how_to_play_page");
+        EXPECT_LT(stage.highlightPixels, kHighlightPixels) << "page " << page;
+        if (page < kPages) {
+            ASSERT_TRUE(menus.tapUntil("Return", [&] { return !samePage(pageLook(), shown); },
+                                       "page " + std::to_string(page + 1)));
+        } else {
+            ASSERT_TRUE(menus.tapUntil("Return", [&] { return !menus.barNow().empty(); }, "the main menu back"));
+        }
     }
-    for (int extra = 0; extra < 3 && menus.highlightWithin(4s).empty(); ++extra) {
-        std::printf("a page is still up: Return again\n");
-        tapMoveKey("Return");
-    }
-    ASSERT_FALSE(menus.highlightWithin(4s).empty()) << "the pages never closed";
     shoot("36_main_menu_after_pages");
     EXPECT_TRUE(menus.isOn("How to Play"));
 
@@ -366,11 +479,8 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
     const std::vector<unsigned char> settings = readBytes(userFolder / "settings2.dat");
     ASSERT_EQ(settings.size(), kSettingsSize);
     EXPECT_EQ(settings[kFullscreenOffset], 0) << "windowed was chosen";
-    // Two changes by Left, each seen on screen (a tap the game lost was made again); a tap seen held
-    // through a long stall past the repeat delay steps twice.
-    const int musicVolume = int(int32At(settings, kMusicVolumeOffset));
-    EXPECT_LE(musicVolume, kDefaultMusicVolume - 2);
-    EXPECT_GE(musicVolume, kDefaultMusicVolume - 4);
+    // Two changes by Left, each seen on screen.
+    EXPECT_EQ(int32At(settings, kMusicVolumeOffset), kDefaultMusicVolume - 2);
     EXPECT_EQ(int32At(settings, kSoundVolumeOffset), kDefaultSoundVolume) << "left as it was";
 }
 
