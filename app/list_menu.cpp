@@ -266,7 +266,7 @@ void ListMenu::update(float, const MenuInput& input) {
     }
 }
 
-void ListMenu::backOnTop() {
+void ListMenu::forgetCursor() {
     cursorSeen = false;
 }
 

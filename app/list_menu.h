@@ -54,7 +54,7 @@ public:
     void update(float dt, const MenuInput& input) override;
     void drawContent(Renderer& renderer, const MenuBox& box, float alpha) override;
     // Forgets the cursor, as a new menu has none: a move made under other screens is no hover.
-    void backOnTop() override;
+    void forgetCursor();
 
     // Size of entry i in its fonts; (0, 0) when hidden.
     Vec2 entrySize(int i) const;

@@ -71,9 +71,6 @@ public:
     virtual void draw(Renderer& renderer, const MenuTransition* transition);
     // False for a menu that draws nothing at all.
     virtual bool isVisible() const;
-    // The menus over this one have gone and it is on top again: what it saw of the player while
-    // covered (the pointer aimed through a game, say) was not meant for it.
-    virtual void backOnTop();
 
     // The frame box, with the block of frame and panel column centred on the virtual screen.
     MenuBox frameRect() const;
