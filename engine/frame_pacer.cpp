@@ -89,6 +89,36 @@ SwapPacing probeVerdict(const FramePacer& pacer, double blockedChange) {
     return tookItUp || nextRefresh ? SwapPacing::Waits : SwapPacing::Unknown;
 }
 
+// The paused frame's finding. Two paused frames in a row must agree: a busy machine can make one of
+// them look either way.
+void concludeProbe(FramePacer& pacer, double blocked, double now) {
+    const SwapPacing finding = probeVerdict(pacer, blocked - pacer.lastBlocked);
+    pacer.swap = finding == pacer.lastFinding ? finding : SwapPacing::Unknown;
+    pacer.lastFinding = pacer.swap == SwapPacing::Unknown ? finding : SwapPacing::Unknown;
+    pacer.probePause = 0.0;
+    if (pacer.swap == SwapPacing::DoesNotWait) {
+        pacer.nextSwapCheck = now + kBrakeRecheckInterval;
+    }
+}
+
+// How far the loop has run ahead of the display's period, fading and in all. A swap that waits lets
+// go of its frames on the display's refreshes: the lead it shows is its jitter and the frames its
+// driver lets queue, never more than kDeepestSwapQueue.
+void measureLead(FramePacer& pacer, double interval) {
+    const double gained = 1.0 - interval / pacer.period;
+    pacer.lead = std::max(0.0, pacer.lead * kLeadKept + gained);
+    pacer.ahead = std::max(0.0, pacer.ahead + gained);
+}
+
+// Forgets what was learnt of the swap: the next frames show again whether the loop runs ahead.
+void forgetSwap(FramePacer& pacer) {
+    pacer.swap = SwapPacing::Unknown;
+    pacer.lead = 0.0;
+    pacer.ahead = 0.0;
+    pacer.probePause = 0.0;
+    pacer.lastFinding = SwapPacing::Unknown;
+}
+
 // Every kDisplayCheckInterval, the rate of the display under the window again.
 void followDisplay(FramePacer& pacer, GLFWwindow* window, double now) {
     if (window == nullptr || now < pacer.nextDisplayCheck) {
@@ -138,11 +168,8 @@ int windowRefreshRate(GLFWwindow* window) {
 void restartPacing(FramePacer& pacer, int refreshRate) {
     pacer.refreshRate = refreshRate > 0 ? refreshRate : 0;
     pacer.period = refreshPeriod(refreshRate);
-    pacer.swap = SwapPacing::Unknown;
     pacer.started = false;
-    pacer.lead = 0.0;
-    pacer.probePause = 0.0;
-    pacer.lastFinding = SwapPacing::Unknown;
+    forgetSwap(pacer);
 }
 
 void paceFrame(FramePacer& pacer, PacerClock& clock, GLFWwindow* window) {
@@ -161,23 +188,22 @@ void paceFrame(FramePacer& pacer, PacerClock& clock, GLFWwindow* window) {
     const double blocked = (now - pacer.frameStart) - (cpu - pacer.frameStartCpu);
     pacer.frameStartCpu = cpu;
     if (pacer.probePause > 0.0) {
-        // Two paused frames in a row must agree: a busy machine can make one of them look either way.
-        const SwapPacing finding = probeVerdict(pacer, blocked - pacer.lastBlocked);
-        pacer.swap = finding == pacer.lastFinding ? finding : SwapPacing::Unknown;
-        pacer.lastFinding = pacer.swap == SwapPacing::Unknown ? finding : SwapPacing::Unknown;
-        pacer.probePause = 0.0;
+        concludeProbe(pacer, blocked, now);
     } else if (pacer.swap == SwapPacing::Unknown) {
-        // A swap that waits lets go of its frames on the display's refreshes: the lead it shows is
-        // its jitter, never a whole frame.
-        pacer.lead = std::max(0.0, pacer.lead * kLeadKept + 1.0 - interval / pacer.period);
+        measureLead(pacer, interval);
     }
     pacer.lastBlocked = blocked;
-    if (pacer.swap == SwapPacing::Unknown && pacer.lead >= 1.0) {
-        if (pacer.refreshRate == 0) {
-            startProbe(pacer, clock, now, interval, blocked);
-            return;
-        }
-        pacer.swap = SwapPacing::DoesNotWait;
+    // A swap that waits runs ahead too, while its driver lets frames queue, and for good on a display
+    // faster than the rate it tells: a paused frame, once the loop is past any queue, tells them from a
+    // swap that does not wait.
+    if (pacer.swap == SwapPacing::Unknown && pacer.lead >= 1.0 && pacer.ahead > kDeepestSwapQueue) {
+        startProbe(pacer, clock, now, interval, blocked);
+        return;
+    }
+    // Two paused frames can both be fooled by a busy machine, or the swap can start to wait: a brake
+    // is let go now and then, and the swap learnt afresh.
+    if (pacer.swap == SwapPacing::DoesNotWait && now >= pacer.nextSwapCheck) {
+        forgetSwap(pacer);
     }
     if (pacer.swap == SwapPacing::DoesNotWait) {
         holdToPeriod(pacer, clock, now);

@@ -33,6 +33,13 @@ constexpr int kFallbackRefreshRate = 60;
 // Seconds of the pacer's clock between two looks at the display under the window: it may have
 // moved to another monitor, or the monitor may have changed its mode.
 constexpr double kDisplayCheckInterval = 1.0;
+// Seconds of the pacer's clock a brake holds before the pacer lets the loop go and learns the swap
+// afresh: a swap that waits is never braked for good. Where the swap does not wait, each look lets a
+// few frames run ahead: the loop keeps under one frame a second above the display's rate.
+constexpr double kBrakeRecheckInterval = 10.0;
+// The most frames a GL driver lets the loop swap ahead of the display before the swap waits (triple
+// buffering, a driver's frames rendered ahead): a swap that waits is never seen further ahead.
+constexpr double kDeepestSwapQueue = 3.0;
 // The share of the lead over the display each frame keeps. A swap that waits on a display up to
 // about 1% faster than its rounded rate never builds a whole frame of lead; a loop 1.5% faster than
 // the display does.
@@ -42,7 +49,7 @@ constexpr double kLeadKept = 0.985;
 enum class SwapPacing {
     Unknown,      // not yet seen running ahead of the display
     Waits,        // the swap holds each frame to the display: never braked
-    DoesNotWait,  // the loop runs ahead of the display: every frame is held to the period
+    DoesNotWait,  // the loop runs ahead of the display: every frame is held to the period, for a while
 };
 
 struct FramePacer {
@@ -55,9 +62,11 @@ struct FramePacer {
     double frameStartCpu = 0.0;   // the thread's processor time then
     double lastBlocked = 0.0;     // how long the previous frame waited rather than worked
     double lead = 0.0;            // frames run ahead of the display, fading by kLeadKept a frame
+    double ahead = 0.0;           // frames run ahead of the display since the swap was last learnt
     double probePause = 0.0;      // a pause put before this frame to see whether it is taken up
     double probeInterval = 0.0;   // the frame interval before that pause
     SwapPacing lastFinding = SwapPacing::Unknown;   // what the paused frame before showed
+    double nextSwapCheck = 0.0;   // when a brake found is let go to learn the swap again
     double nextDisplayCheck = 0.0;
 };
 
@@ -70,11 +79,12 @@ int windowRefreshRate(GLFWwindow* window);
 void restartPacing(FramePacer& pacer, int refreshRate);
 // Once per frame, after its swap; every kDisplayCheckInterval it reads the rate of the display
 // under the window again (no window: no display to follow). While the loop keeps up with the
-// display nothing waits. Once it has run a whole frame ahead of a display whose rate is known, the
-// swap does not wait, and from then on every frame is held until a period after the previous one; a
-// frame that came late lets the next one catch up, by one period at most. Where the rate is unknown,
-// a loop faster than 60 Hz may be drawing for a faster display whose swap waits: a frame is paused
-// before it starts, and when the frame's own wait for the display takes the pause up, the swap
-// waits and nothing is braked; when it does not, the loop is held to 60 Hz. Two such frames must
-// agree before either is believed.
+// display nothing waits. A loop that runs ahead of the display's period may have a swap that does not
+// wait, a swap that waits but lets a few frames queue, or (where the rate is unknown) a faster
+// display whose swap waits. Once it is further ahead than any queue lets it be, and a whole frame
+// ahead of late, a frame is paused before it starts: when the frame's own wait for the display takes
+// the pause up, the swap waits and nothing is braked; when it does not, the swap does not wait, and
+// every frame is held until a period after the previous one (a frame that came late lets the next one
+// catch up, by one period at most). Two such frames must agree before either is believed, and a brake
+// is let go after kBrakeRecheckInterval to learn the swap afresh.
 void paceFrame(FramePacer& pacer, PacerClock& clock, GLFWwindow* window);

@@ -14,7 +14,7 @@ TavrikApp* gInputApp = nullptr;
 namespace {
 
 // An action the windowing library reported and the step that sees it: the step counter when it
-// arrived, or a later step when an earlier action of the same poll still waits to be seen.
+// arrived, or a later step when earlier actions still wait to be seen.
 struct StampedAction {
     int action = GLFW_RELEASE;
     int stamp = 0;
@@ -26,6 +26,14 @@ using ActionQueue = std::deque<StampedAction>;
 
 std::map<int, ActionQueue> gKeyMap;
 std::map<int, ActionQueue> gMouseButtonMap;
+
+// The latest action of any key or button: the step that sees it, and whether that step is closed
+// to the actions after it (it ends in a release).
+struct LatestAction {
+    int stamp = 0;
+    bool closesStep = false;
+};
+LatestAction gLatestAction;
 
 // A move of the captured cursor that the windowing library makes and the player never did: when
 // the pointer enters the window the cursor jumps to the pointer's place, and when the window takes
@@ -63,17 +71,33 @@ void expectCursorJump(GLFWwindow* window) {
     }
 }
 
-// A press and its release in one poll would otherwise leave only the release, and a tap would
-// never read as pressed: each action gets a step of its own, the first the current one.
+// The step that is to see a new action of the key or button whose actions these are. A step reads
+// each key's state, not the order of its actions, so it may only hold actions whose order it cannot
+// get wrong: one of each key (a tap is pressed, then released), and presses before at most one
+// release (Enter's release seen with a later Down's press would choose the row Down moved to).
+// Anything else waits for the step after the latest action, and holds back every action after it.
+int nextStamp(const ActionQueue& actions) {
+    const int latest = gLatestAction.stamp;
+    if (latest < gUpdateCounter) {
+        return gUpdateCounter;
+    }
+    const bool keyInLatestStep = !actions.empty() && actions.back().stamp == latest;
+    return gLatestAction.closesStep || keyInLatestStep ? latest + 1 : latest;
+}
+
+// Every action of a poll is kept, in the order it came, so that a quick tap is never lost and keys
+// typed during a hitch act in the order they were typed.
 void stampAction(ActionQueue& actions, int action) {
     while (actions.size() >= 2 && actions[1].stamp <= gUpdateCounter) {
         actions.pop_front();
     }
-    if (actions.empty() || actions.back().stamp < gUpdateCounter) {
-        actions.push_back({action, gUpdateCounter});
-    } else if (actions.back().action != action) {
-        actions.push_back({action, actions.back().stamp + 1});
+    // The same action again before the first is past changes nothing.
+    if (!actions.empty() && actions.back().stamp >= gUpdateCounter && actions.back().action == action) {
+        return;
     }
+    const int stamp = nextStamp(actions);
+    actions.push_back({action, stamp});
+    gLatestAction = {stamp, action != GLFW_PRESS};
 }
 
 // The latest action the current step has reached; null when every one waits for a later step.
@@ -193,6 +217,7 @@ void detachInput() {
     gInputApp = nullptr;
     gKeyMap.clear();
     gMouseButtonMap.clear();
+    gLatestAction = LatestAction();
     gCursorJump = CursorJump();
     gHeldCursor = HeldCursor();
 }

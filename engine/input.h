@@ -41,9 +41,11 @@ void gameCursorPosition(GLFWwindow* window, double* x, double* y);
 // Moves the game's cursor: at once when the window has the focus, else held until it has.
 void placeGameCursor(GLFWwindow* window, double x, double y);
 
-// Every action reported in one event poll is seen, each by a step of its own in the order it came:
-// a press and its release in one poll read ButtonPressed in the next step and ButtonReleased in the
-// one after, so a quick tap is never lost.
+// Every action reported in an event poll is seen, of all keys and buttons in the order it came. A
+// step sees at most one action of each key and button, and its presses before at most one release;
+// the actions that cannot join it wait for later steps. So a press and its release in one poll read
+// ButtonPressed in the next step and ButtonReleased in the one after, and a quick tap is never lost;
+// Enter then Down in one poll read Enter's release a step before Down's press.
 //
 // Edge state of a key (GLFW key code); never-seen keys read ButtonUp.
 ButtonState keyState(int key);

@@ -1,7 +1,8 @@
 // The main menu takes only what the player does, in the real game full screen at 1920 x 1080 on an
 // X server of the test's own: wherever the desktop pointer rests at launch it opens on "Play" and
-// stays there through the first focus, so the first Enter opens the play menu; and quick taps
-// (press and release sent at once, as remote desktops, macro keys and tap-to-click do) each act.
+// stays there through the first focus, so the first Enter opens the play menu; quick taps (press
+// and release sent at once, as remote desktops, macro keys and tap-to-click do) each act; and keys
+// typed while the game stands still act in the order they were typed.
 // Every step waits for what it did to show on screen, and for new frames, rather than for a time.
 #include "game_process.h"
 #include "menu_screen.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +191,31 @@ INSTANTIATE_TEST_SUITE_P(Places, RestingPointerTest,
                                            RestingPlace{"left_of_the_menu_higher", 640, 350},
                                            RestingPlace{"lower_right", 1500, 900}),
                          [](const ::testing::TestParamInfo<RestingPlace>& info) { return std::string(info.param.name); });
+
+// Enter and then Down, typed while the game stands still (stopped, as a hitch or a remote desktop
+// holds it), reach it in one event poll. Enter was pressed and let go on "Play", before Down: the
+// play menu opens, not the row below.
+TEST_F(MenuInputTest, EnterThenDownInOnePollOpenThePlayMenu) {
+    ASSERT_NO_FATAL_FAILURE(restPointerAt(960, 540));
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    const Bar opening = settledBar("main menu", [](const Bar& bar) { return !bar.empty(); });
+    ASSERT_FALSE(opening.empty());
+    ASSERT_NO_FATAL_FAILURE(focusGame());
+    ASSERT_TRUE(holds(opening, kSettledFrames, std::chrono::steady_clock::now() + kStepLimit))
+        << "the highlight left " << opening << " after the focus came";
+    shoot("enter_then_down_01_on_play");
+
+    ASSERT_TRUE(game.sendSignal(SIGSTOP));
+    const bool typed = xdotool({"key", "Return", "Down"});
+    // A request that waits for the server's answer: by then it has taken the keys.
+    pointerLocation();
+    ASSERT_TRUE(game.sendSignal(SIGCONT));
+    ASSERT_TRUE(typed);
+    const Bar landed = settledBar("menu after Enter then Down", [&](const Bar& bar) { return !bar.near(opening); });
+    shoot("enter_then_down_02_after");
+    EXPECT_TRUE(isPlayMenuBar(landed)) << landed << ": Enter on Play should open the play menu";
+    EXPECT_TRUE(game.running());
+}
 
 // Keys and clicks whose press and release are sent at once, often both in one of the game's event
 // polls: each tap moves the highlight one row, a burst of them as many, and a click on the maker's

@@ -1,6 +1,7 @@
 // The frame brake on a scripted clock: a loop that runs ahead of the display is held to its refresh,
 // uneven frames included; a swap that waits for the display is never braked, whether or not its rate
-// is known; and in the real loop under Xvfb the brake holds and follows the display's mode.
+// is known and whatever frames it lets queue, and a brake is let go now and then; and in the real
+// loop under Xvfb the brake holds and follows the display's mode.
 #include "engine/frame_pacer.h"
 
 #include "engine/tavrik_app.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -52,24 +54,48 @@ constexpr double k60Hz = 1.0 / 60.0;
 constexpr double k144Hz = 1.0 / 144.0;
 
 // The display the loop swaps to, with a swap that does or does not wait for its refresh. One that
-// waits returns at the refresh that shows the frame, or (as some GL drivers do) at once, the next
-// frame then waiting for that refresh before it can draw; one that does not returns once it has
-// copied the frame.
+// waits returns once no more than its queue of frames is left waiting for a refresh (a queue of 0:
+// at the refresh that shows the frame), or (as some GL drivers do) at once, the next frame then
+// waiting for the refresh that shows it before it can draw; one that does not returns once it has
+// copied the frame. The refresh is the display's true one, which may differ from the rate reported.
 enum class SwapKind { Waits, WaitsAtTheNextFrame, DoesNotWait };
 struct Monitor {
     double refresh;
     SwapKind swap;
+    std::size_t queue = 0;   // frames a waiting swap lets wait for their refresh before it waits itself
 };
 constexpr double kCopyTime = 0.0005;
 
 double nextRefresh(double time, double refresh) { return (std::floor(time / refresh + 1e-9) + 1.0) * refresh; }
 
-// Runs frames of the given work (seconds before the swap) on the display and returns when each was
-// let go.
-std::vector<double> runFrames(FramePacer& pacer, ScriptedClock& clock, const Monitor& display,
-                              const std::vector<double>& work) {
+// What a run of frames did: when the pacer let each go, the refresh that showed it (where the swap
+// waits), and how many the brake held.
+struct ShownFrames {
     std::vector<double> released;
+    std::vector<double> shown;
+    int braked = 0;
+    int lastBraked = -1;   // the last frame the brake held
+};
+
+// Swaps a frame at the clock's time onto a display whose swap waits, and returns once the display's
+// queue has room for it.
+void swapAndWait(ScriptedClock& clock, const Monitor& display, std::deque<double>& waiting, double& shownAt) {
+    while (!waiting.empty() && waiting.front() <= clock.time) {
+        waiting.pop_front();
+    }
+    shownAt = nextRefresh(std::max(clock.time, shownAt), display.refresh);
+    waiting.push_back(shownAt);
+    if (waiting.size() > display.queue) {
+        clock.time = waiting[waiting.size() - 1 - display.queue];
+    }
+}
+
+// Runs frames of the given work (seconds before the swap) on the display, the pacer after each swap.
+ShownFrames runFrames(FramePacer& pacer, ScriptedClock& clock, const Monitor& display,
+                      const std::vector<double>& work) {
+    ShownFrames run;
     double shownAt = 0.0;   // the refresh that shows the frame last swapped
+    std::deque<double> waiting;
     for (const double frameWork : work) {
         if (display.swap == SwapKind::WaitsAtTheNextFrame) {
             clock.time = std::max(clock.time, shownAt);
@@ -77,19 +103,34 @@ std::vector<double> runFrames(FramePacer& pacer, ScriptedClock& clock, const Mon
         clock.work(frameWork);
         switch (display.swap) {
         case SwapKind::Waits:
-            clock.time = nextRefresh(clock.time, display.refresh);
+            swapAndWait(clock, display, waiting, shownAt);
             break;
         case SwapKind::WaitsAtTheNextFrame:
             shownAt = nextRefresh(std::max(clock.time, shownAt), display.refresh);
             break;
         case SwapKind::DoesNotWait:
             clock.work(kCopyTime);
+            shownAt = clock.time;
             break;
         }
         paceFrame(pacer, clock, nullptr);
-        released.push_back(clock.time);
+        run.released.push_back(clock.time);
+        run.shown.push_back(shownAt);
+        if (pacer.swap == SwapPacing::DoesNotWait) {
+            ++run.braked;
+            run.lastBraked = int(run.released.size()) - 1;
+        }
     }
-    return released;
+    return run;
+}
+
+// Refreshes of the display that showed no new frame, from the given frame's on.
+int missedRefreshes(const ShownFrames& run, const Monitor& display, std::size_t from = 0) {
+    int missed = 0;
+    for (std::size_t i = from + 1; i < run.shown.size(); ++i) {
+        missed += int(std::lround((run.shown[i] - run.shown[i - 1]) / display.refresh)) - 1;
+    }
+    return missed;
 }
 
 // Frames of the given lengths, all work, with a swap that takes no time.
@@ -165,22 +206,84 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
         restartPacing(pacer, c.reportedRate);
         ScriptedClock clock;
         clock.time = 0.0;
-        const std::vector<double> released = runFrames(pacer, clock, c.display, repeated(c.work, 600));
-        EXPECT_NEAR(framesPerSecond(released, 20), c.fps, 1.0);
+        const ShownFrames run = runFrames(pacer, clock, c.display, repeated(c.work, 600));
+        EXPECT_NEAR(framesPerSecond(run.released, 20), c.fps, 1.0);
         if (c.missedRefreshes < 0) {
             EXPECT_STREQ(named(pacer.swap), "does not wait");
             continue;
         }
         // A swap that waits shows each frame at the refresh after the one before.
-        int missed = 0;
-        for (std::size_t i = 1; i < released.size(); ++i) {
-            missed += int(std::lround((released[i] - released[i - 1]) / c.display.refresh)) - 1;
-        }
-        EXPECT_EQ(missed, c.missedRefreshes);
+        EXPECT_EQ(missedRefreshes(run, c.display), c.missedRefreshes);
         EXPECT_STRNE(named(pacer.swap), "does not wait");
         if (c.reportedRate != 0) {
             EXPECT_TRUE(clock.waits.empty()) << clock.waits.size() << " waits";
         }
+    }
+}
+
+// Over a minute of frames light and heavy, a swap that waits paces the loop by itself whatever
+// frames its driver lets queue and however far the display's true rate is from the whole number
+// reported: the brake holds no frame and every refresh shows a new one. Where the swap does not
+// wait, the loop is held to the reported rate all the minute.
+TEST(FramePacer, OnlyASwapThatDoesNotWaitIsBrakedWhateverItsQueueAndTrueRate) {
+    struct Display {
+        int reportedRate;
+        double trueRate;
+    };
+    const Display displays[] = {{60, 60.0}, {60, 60.05}, {60, 60.5}, {144, 144.0}};
+    // Work before each swap, in refreshes.
+    struct Load {
+        const char* name;
+        std::vector<double> shares;
+    };
+    const Load loads[] = {{"light", {0.12}}, {"heavy", {0.8}}, {"uneven", {0.25, 0.7, 0.4, 0.85, 0.3}}};
+    constexpr double kMinute = 60.0;
+    for (const Display& d : displays) {
+        for (const Load& load : loads) {
+            std::vector<double> work;
+            for (const double share : load.shares) {
+                work.push_back(share / d.trueRate);
+            }
+            const std::vector<double> frames = repeated(work, std::size_t(kMinute * d.trueRate));
+            const std::string name = std::to_string(d.trueRate) + " Hz, " + load.name + " frames, ";
+            for (const std::size_t queue : {0, 1, 2, 3}) {
+                SCOPED_TRACE(name + "a swap that waits with a queue of " + std::to_string(queue));
+                const Monitor display{1.0 / d.trueRate, SwapKind::Waits, queue};
+                FramePacer pacer;
+                restartPacing(pacer, d.reportedRate);
+                ScriptedClock clock;
+                clock.time = 0.0;
+                const ShownFrames run = runFrames(pacer, clock, display, frames);
+                EXPECT_EQ(run.braked, 0);
+                EXPECT_EQ(missedRefreshes(run, display), 0);
+            }
+            SCOPED_TRACE(name + "a swap that does not wait");
+            FramePacer pacer;
+            restartPacing(pacer, d.reportedRate);
+            ScriptedClock clock;
+            const ShownFrames run = runFrames(pacer, clock, {1.0 / d.trueRate, SwapKind::DoesNotWait}, frames);
+            EXPECT_NEAR(framesPerSecond(run.released, 0), double(d.reportedRate), 1.0);
+        }
+    }
+}
+
+// A swap that starts to wait (a compositor or a driver setting turned on) after the brake found it
+// did not is let go within a few seconds, and from then on every refresh shows a new frame.
+TEST(FramePacer, ABrakeOnASwapThatNowWaitsIsLetGo) {
+    for (const std::size_t queue : {0, 1, 2}) {
+        SCOPED_TRACE(queue);
+        FramePacer pacer;
+        restartPacing(pacer, 60);
+        ScriptedClock clock;
+        clock.time = 0.0;
+        const Monitor notWaiting{k60Hz, SwapKind::DoesNotWait};
+        ASSERT_GT(runFrames(pacer, clock, notWaiting, std::vector<double>(120, 0.002)).braked, 100);
+        const double switchedAt = clock.time;
+        const Monitor display{1.0 / 60.5, SwapKind::Waits, queue};
+        const ShownFrames run = runFrames(pacer, clock, display, std::vector<double>(3600, 0.002));
+        ASSERT_GE(run.lastBraked, 0);
+        EXPECT_LT(run.released[std::size_t(run.lastBraked)] - switchedAt, kBrakeRecheckInterval + 1.0);
+        EXPECT_EQ(missedRefreshes(run, display, std::size_t(run.lastBraked) + 1), 0);
     }
 }
 
@@ -190,12 +293,15 @@ TEST(FramePacer, FramesThatComeBackAtOnceAreHeldToThePeriod) {
         FramePacer pacer;
         restartPacing(pacer, rate);
         ScriptedClock clock;
-        const std::vector<double> released = releases(pacer, clock, std::vector<double>(40, 0.004));
-        // The first frames run free until the loop is a whole frame ahead of the display.
-        ASSERT_GT(clock.waits.size(), released.size() - 5);
-        const std::size_t braked = released.size() - clock.waits.size();
-        for (std::size_t i = braked + 1; i < released.size(); ++i) {
-            EXPECT_NEAR(released[i] - released[i - 1], pacer.period, 1e-9) << "frame " << i;
+        const double period = refreshPeriod(rate);
+        const std::vector<double> frames(40, 0.004);
+        const ShownFrames run = runFrames(pacer, clock, {period, SwapKind::DoesNotWait}, frames);
+        // The first frames run free until the loop is further ahead of the display than any queue
+        // of frames lets a swap that waits be, and two paused frames agree that the swap does not wait.
+        ASSERT_GE(run.braked, 25);
+        const std::size_t firstBraked = run.released.size() - std::size_t(run.braked);
+        for (std::size_t i = firstBraked + 1; i < run.released.size(); ++i) {
+            EXPECT_NEAR(run.released[i] - run.released[i - 1], period, 1e-9) << "frame " << i;
         }
     }
 }
@@ -229,9 +335,10 @@ TEST(FramePacer, ASleepThatWakesLateDoesNotSlowTheRate) {
     restartPacing(pacer, 60);
     ScriptedClock clock;
     clock.lateBy = 0.0008;
-    releases(pacer, clock, std::vector<double>(30, 0.004));
-    ASSERT_GT(clock.waits.size(), 2u);
-    for (std::size_t i = 1; i < clock.waits.size(); ++i) {
+    const ShownFrames run = runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(40, 0.004));
+    // Every braked frame waited once, after the pauses that tried the swap.
+    ASSERT_GT(run.braked, 20);
+    for (std::size_t i = clock.waits.size() - std::size_t(run.braked) + 1; i < clock.waits.size(); ++i) {
         EXPECT_NEAR(clock.waits[i] - clock.waits[i - 1], k60Hz, 1e-9) << "wait " << i;
     }
 }
@@ -240,10 +347,10 @@ TEST(FramePacer, WorkThatGrowsPastThePeriodLetsTheFramesGoAtOnce) {
     FramePacer pacer;
     restartPacing(pacer, 60);
     ScriptedClock clock;
-    releases(pacer, clock, std::vector<double>(10, 0.004));
+    const Monitor display{k60Hz, SwapKind::DoesNotWait};
+    ASSERT_GT(runFrames(pacer, clock, display, std::vector<double>(20, 0.004)).braked, 0);
     const std::size_t waitsBefore = clock.waits.size();
-    ASSERT_GT(waitsBefore, 0u);
-    releases(pacer, clock, std::vector<double>(10, 0.020));
+    runFrames(pacer, clock, display, std::vector<double>(10, 0.020));
     EXPECT_EQ(clock.waits.size(), waitsBefore);
 }
 

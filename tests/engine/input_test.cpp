@@ -3,6 +3,7 @@
 #include "engine/input.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
+#include "support/input_actions.h"
 #include "support/no_pending_stop_signal.h"
 #include "support/private_x_server.h"
 #include "support/wait_for_events.h"
@@ -28,7 +29,8 @@ void noControllers() {}
 void noMusic() {}
 void noVoices(float) {}
 
-// Records, at every step, what the watched key and mouse button read.
+// Records, at every step, what the watched key and mouse button read, and each of the other
+// watched controls.
 class InputRecorderApp : public TavrikApp {
 public:
     InputRecorderApp() : TavrikApp(AppConfig()) {}
@@ -36,6 +38,10 @@ public:
     void update(float) override {
         keys.push_back(keyState(watchedKey));
         buttons.push_back(mouseButtonState(watchedButton));
+        controlStates.resize(watchedControls.size());
+        for (std::size_t i = 0; i < watchedControls.size(); ++i) {
+            controlStates[i].push_back(inputControlState(watchedControls[i]));
+        }
     }
     void draw() override {}
 
@@ -43,6 +49,8 @@ public:
     int watchedButton = GLFW_MOUSE_BUTTON_LEFT;
     std::vector<ButtonState> keys;
     std::vector<ButtonState> buttons;
+    std::vector<InputControl> watchedControls;
+    std::vector<std::vector<ButtonState>> controlStates;   // one list per watched control
 };
 
 // Drives the real step loop with the device updates switched off; key events are handed to
@@ -126,6 +134,103 @@ TEST_F(InputStepsTest, EveryActionOfAPollIsSeenByAStepOfItsOwn) {
             app.runSteps(poll.steps == 0 ? 0.0 : kMaxStep * (double(poll.steps) - 0.5));
         }
         EXPECT_EQ(c.device == Key ? app.keys : app.buttons, c.expected);
+    }
+}
+
+// Several keys and buttons: a step reads each one's state, not the order of their actions, so a
+// step sees at most one action of each and its presses before at most one release, and whatever
+// cannot join it waits, with everything after it. Enter's release read with a later Down's press
+// would choose the row Down moved to.
+TEST_F(InputStepsTest, ActionsOfSeveralKeysAndButtonsAreSeenInTheOrderTheyCame) {
+    constexpr int P = GLFW_PRESS;
+    constexpr int R = GLFW_RELEASE;
+    const InputControl Return{InputKey, GLFW_KEY_ENTER};
+    const InputControl Down{InputKey, GLFW_KEY_DOWN};
+    const InputControl Shift{InputKey, GLFW_KEY_LEFT_SHIFT};
+    const InputControl Tab{InputKey, GLFW_KEY_TAB};
+    const InputControl Click{InputMouseButton, GLFW_MOUSE_BUTTON_LEFT};
+    // The actions delivered in one event poll, then one pass of the loop running that many steps.
+    struct Poll {
+        std::vector<InputAction> actions;
+        int steps;
+    };
+    // What a control reads step by step: Up, Pressed, Held, Released.
+    struct Reading {
+        InputControl control;
+        const char* states;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Poll> polls;
+        std::vector<Reading> expected;
+    };
+    const Case cases[] = {
+        {"Return then Down in one poll",
+         {{{{Return, P}, {Return, R}, {Down, P}, {Down, R}}, 4}},
+         {{Return, "PRUU"}, {Down, "UUPR"}}},
+        {"Down then Return in one poll",
+         {{{{Down, P}, {Down, R}, {Return, P}, {Return, R}}, 4}},
+         {{Down, "PRUU"}, {Return, "UUPR"}}},
+        {"Return held, then its release and Down's press in one poll",
+         {{{{Return, P}}, 1}, {{{Return, R}, {Down, P}}, 2}},
+         {{Return, "PRU"}, {Down, "UUP"}}},
+        {"Return held, then Down's press and Return's release in one poll",
+         {{{{Return, P}}, 1}, {{{Down, P}, {Return, R}}, 2}},
+         {{Return, "PRU"}, {Down, "UPH"}}},
+        {"two presses in one poll share a step",
+         {{{{Shift, P}, {Tab, P}}, 2}},
+         {{Shift, "PH"}, {Tab, "PH"}}},
+        {"Shift+Tab typed in one poll: Tab goes up while Shift is held",
+         {{{{Shift, P}, {Tab, P}, {Tab, R}, {Shift, R}}, 4}},
+         {{Shift, "PHRU"}, {Tab, "PRUU"}}},
+        {"Return then a click in one poll",
+         {{{{Return, P}, {Return, R}, {Click, P}, {Click, R}}, 4}},
+         {{Return, "PRUU"}, {Click, "UUPR"}}},
+        {"a click then Down in one poll",
+         {{{{Click, P}, {Click, R}, {Down, P}, {Down, R}}, 4}},
+         {{Click, "PRUU"}, {Down, "UUPR"}}},
+        {"a release still waiting holds back the next poll's press",
+         {{{{Return, P}, {Return, R}}, 1}, {{{Down, P}}, 2}},
+         {{Return, "PRU"}, {Down, "UUP"}}},
+        {"what waits through a pass without steps goes before the next poll's actions",
+         {{{{Return, P}, {Return, R}, {Down, P}, {Down, R}}, 0}, {{{Tab, P}}, 5}},
+         {{Return, "PRUUU"}, {Down, "UUPRU"}, {Tab, "UUUUP"}}},
+        {"once everything was seen, the next action goes to the next step",
+         {{{{Return, P}, {Return, R}}, 3}, {{{Down, P}}, 1}},
+         {{Return, "PRUU"}, {Down, "UUUP"}}},
+    };
+    const auto readings = [](const char* letters) {
+        States states;
+        for (const char* letter = letters; *letter != '\0'; ++letter) {
+            switch (*letter) {
+            case 'P': states.push_back(ButtonPressed); break;
+            case 'H': states.push_back(ButtonHeld); break;
+            case 'R': states.push_back(ButtonReleased); break;
+            default: states.push_back(ButtonUp); break;
+            }
+        }
+        return states;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detachInput();
+        app.watchedControls.clear();
+        for (const Reading& reading : c.expected) {
+            app.watchedControls.push_back(reading.control);
+        }
+        app.controlStates.clear();
+        for (const Poll& poll : c.polls) {
+            for (const InputAction& action : poll.actions) {
+                deliverInputAction(action);
+            }
+            app.runSteps(poll.steps == 0 ? 0.0 : kMaxStep * (double(poll.steps) - 0.5));
+        }
+        ASSERT_EQ(app.controlStates.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            const InputControl& control = c.expected[i].control;
+            EXPECT_EQ(app.controlStates[i], readings(c.expected[i].states))
+                << (control.device == InputKey ? "key " : "mouse button ") << control.code;
+        }
     }
 }
 
@@ -277,18 +382,32 @@ TEST_F(RealWindowInputTest, HeldKeyArrivesThroughEventPolling) {
     EXPECT_EQ(app.keys, (States{ButtonPressed, ButtonHeld, ButtonReleased, ButtonUp}));
 }
 
+// The keys the window's callback was handed, in order, each passed on to the engine.
+std::vector<int> gArrivedKeys;
+void keyArrives(GLFWwindow* window, int key, int scancode, int action, int mods) {
+    gArrivedKeys.push_back(key);
+    onKey(window, key, scancode, action, mods);
+}
+
 // xdotool's key sends each press and its release at once: they come in one event poll, or in
-// several with no step between, and every one of them is seen.
+// several with no step between, and every one of them is seen, of every key in the order it came.
 TEST_F(RealWindowInputTest, QuickTapsArriveThroughEventPollingAndEachReadsPressedThenReleased) {
     app.watchedKey = GLFW_KEY_DOWN;
+    app.watchedControls = {{InputKey, GLFW_KEY_X}};
+    gArrivedKeys.clear();
+    glfwSetKeyCallback(app.window, keyArrives);
     ASSERT_TRUE(xdotool("key --delay 0", "Down Down Down x"));
     // The X server delivers a window's events in order: once the last key is in, so are the taps.
-    ASSERT_TRUE(waitForEvents([] { return keyState(GLFW_KEY_X) != ButtonUp; }, std::chrono::seconds(10)));
+    // It is in before a step sees it, behind the taps.
+    ASSERT_TRUE(waitForEvents([] { return !gArrivedKeys.empty() && gArrivedKeys.back() == GLFW_KEY_X; },
+                              std::chrono::seconds(10)));
     for (int step = 0; step < 7; ++step) {
         pass();
     }
     EXPECT_EQ(app.keys, (States{ButtonPressed, ButtonReleased, ButtonPressed, ButtonReleased, ButtonPressed,
                                 ButtonReleased, ButtonUp}));
+    EXPECT_EQ(app.controlStates[0],
+              (States{ButtonUp, ButtonUp, ButtonUp, ButtonUp, ButtonUp, ButtonUp, ButtonPressed}));
 }
 
 TEST_F(RealWindowInputTest, DetachedWindowDeliversNothing) {
@@ -442,20 +561,23 @@ TEST(CapturedCursor, StartsAtThePointerInVirtualUnitsAndMovesOnlyByThePlayersMot
 
 // The library's own moves, called as it would during a frame's event poll (the loop's own poll
 // follows), on a focused window: the move that comes with an enter, or with the focus, is undone
-// unless the pointer already stood where the cursor was; the player's moves in later frames count.
+// unless the pointer already stood where the cursor was; the player's moves in later frames count,
+// and so does the player's move that follows an enter's jump in the same poll.
 TEST(CapturedCursor, OnlyTheJumpThatComesWithAnEnterOrAFocusIsUndone) {
     struct Case {
         const char* name;
         void (*announce)(GLFWwindow*);   // the enter or the focus, as the library reports it
         bool jumpComes;                  // false: the pointer stood where the cursor was
+        bool playerMovesInThePoll;       // the player's move follows the jump in the same poll
     };
     const auto enter = [](GLFWwindow* window) { onCursorEnter(window, GLFW_TRUE); };
     const auto focus = [](GLFWwindow* window) { onWindowFocus(window, GLFW_TRUE); };
     const Case cases[] = {
-        {"enter with its jump", enter, true},
-        {"enter at the cursor's place", enter, false},
-        {"focus with the capture's move", focus, true},
-        {"focus at the cursor's place", focus, false},
+        {"enter with its jump", enter, true, false},
+        {"enter with its jump, then the player's move in the same poll", enter, true, true},
+        {"enter at the cursor's place", enter, false, false},
+        {"focus with the capture's move", focus, true, false},
+        {"focus at the cursor's place", focus, false, false},
     };
     NoPendingStopSignal noStop;
     for (const Case& c : cases) {
@@ -481,6 +603,9 @@ TEST(CapturedCursor, OnlyTheJumpThatComesWithAnEnterOrAFocusIsUndone) {
                  if (c.jumpComes) {
                      cursorMovesTo(500.0, 300.0);
                  }
+                 if (c.playerMovesInThePoll) {
+                     cursorMovesTo(130.0, 110.0);
+                 }
                  afterJump = app.cursor();
                  return true;
              }},
@@ -498,7 +623,7 @@ TEST(CapturedCursor, OnlyTheJumpThatComesWithAnEnterOrAFocusIsUndone) {
         EXPECT_EQ(app.run(), 0);
         gApp = nullptr;
         ASSERT_EQ(app.failedStep, nullptr) << "no " << app.failedStep << " within " << kStepLimit.count() << " s";
-        EXPECT_EQ(afterJump, Position(100.0, 100.0));
+        EXPECT_EQ(afterJump, c.playerMovesInThePoll ? Position(130.0, 110.0) : Position(100.0, 100.0));
         EXPECT_EQ(afterMove, Position(160.0, 120.0));
         EXPECT_EQ(afterNextMove, Position(200.0, 150.0));
     }

@@ -113,8 +113,11 @@ TEST_F(ControlsTest, MouseFiresSpaceOrRightButtonAskForTheSuperbeam) {
     EXPECT_FALSE(readKeyboardControls(nullptr).fire);
 
     EXPECT_FALSE(readKeyboardControls(nullptr).superbeam);
+    // A press that comes after a release is seen by a later step than the release.
+    endStep();
     pressMouse(kMouseRight);
     EXPECT_TRUE(readKeyboardControls(nullptr).superbeam);
+    endStep();
     releaseMouse(kMouseRight);
     endStep();
     press(kKeySpace);
