@@ -61,6 +61,8 @@ constexpr float kLabelInset = 24.0f;
 constexpr float kLabelProbeWidth = 20.0f;
 // How far a row's text may stand from where the rows' places put it.
 constexpr float kTextTolerance = 3.0f;
+// How far inside its black outline the game's cursor is white, in game units.
+constexpr float kCursorReach = 3.0f;
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
@@ -183,6 +185,21 @@ int textTop(const ScreenImage& image, int left, int right, int top, int bottom) 
         }
     }
     return -1;
+}
+
+// The game's cursor is drawn white inside a pure black outline; the menus' text and boxes hold no
+// pure black, so a black pixel in a place to be read means the cursor lies over it.
+constexpr unsigned int kCursorOutline = 0x000000;
+
+bool cursorOver(const ScreenImage& image, int left, int right, int top, int bottom) {
+    for (int y = std::max(top, 0); y < bottom && y < image.height; ++y) {
+        for (int x = std::max(left, 0); x <= right && x < image.width; ++x) {
+            if (image.pixel(x, y) == kCursorOutline) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool sameGameBar(const GameBar& a, const GameBar& b) { return a.empty() ? b.empty() : a.near(b); }
@@ -402,7 +419,9 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     return {rowLeft_, top, rowRight_, top + rowHeight_};
 }
 
-::testing::AssertionResult MenuDriver::isOn(const std::string& row) const {
+::testing::AssertionResult MenuDriver::isOn(const std::string& row) const { return rests(row, restingBar()); }
+
+::testing::AssertionResult MenuDriver::rests(const std::string& row, const GameBar& bar) const {
     if (menu_ == nullptr) {
         return ::testing::AssertionFailure() << "no menu is open";
     }
@@ -410,7 +429,6 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     if (wanted < 0) {
         return ::testing::AssertionFailure() << menu_->name << " has no row \"" << row << "\"";
     }
-    const GameBar bar = restingBar();
     const int at = rowOf(bar);
     if (at == wanted) {
         return ::testing::AssertionSuccess() << "on " << row;
@@ -420,17 +438,23 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
 }
 
 ::testing::AssertionResult MenuDriver::tapTo(const std::string& key, const std::string& row) {
+    GameBar landed;
+    return tapTo(key, row, restingBar(), &landed);
+}
+
+::testing::AssertionResult MenuDriver::tapTo(const std::string& key, const std::string& row, const GameBar& from,
+                                             GameBar* landed) {
     if (menu_ == nullptr) {
         return ::testing::AssertionFailure() << "no menu is open";
     }
-    const GameBar from = restingBar();
     const ::testing::AssertionResult moved = stepUntil([&] { quickTap(key); },
                                                        [&] { return !sameGameBar(barNow(), from); },
                                                        key + " to move the highlight to " + row);
     if (!moved) {
         return moved;
     }
-    const ::testing::AssertionResult on = isOn(row);
+    *landed = restingBar();
+    const ::testing::AssertionResult on = rests(row, *landed);
     if (!on) {
         return ::testing::AssertionFailure() << key << " from " << rowName(rowOf(from)) << ": " << on.message();
     }
@@ -446,7 +470,9 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
         return ::testing::AssertionFailure() << menu_->name << " has no row \"" << row << "\"";
     }
     const int count = int(rowTops_.size());
-    int at = rowOf(restingBar());
+    // Each step starts from where the last one was seen to rest.
+    GameBar rested = restingBar();
+    int at = rowOf(rested);
     if (at < 0) {
         return ::testing::AssertionFailure() << "the highlight rests on no row: " << landing();
     }
@@ -454,7 +480,9 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
         const int down = (target - at + count) % count;
         const bool goDown = down <= count - down;
         const int next = (at + (goDown ? 1 : count - 1)) % count;
-        const ::testing::AssertionResult step = tapTo(goDown ? "Down" : "Up", menu_->rows[std::size_t(next)].label);
+        const GameBar from = rested;
+        const ::testing::AssertionResult step =
+            tapTo(goDown ? "Down" : "Up", menu_->rows[std::size_t(next)].label, from, &rested);
         if (!step) {
             return ::testing::AssertionFailure() << "on the way to " << row << ": " << step.message();
         }
@@ -634,12 +662,20 @@ std::string MenuDriver::landing() const {
     const auto toScreenY = [&](float y) { return geometry_.y + int(std::lround(y * scale)); };
     const int left = toScreenX(rowLeft_ + kLabelInset);
     const int right = toScreenX(rowLeft_ + kLabelInset + kLabelProbeWidth);
+    // The cursor's white lies this close inside its outline.
+    const int reach = int(std::ceil(kCursorReach * scale));
+    const auto cursorOverBand = [&](float top, float bottom) {
+        return cursorOver(image, left - reach, right + reach, toScreenY(top) - reach, toScreenY(bottom) + reach);
+    };
     // How far below its bar's top each row's text starts, as the highlighted row shows it.
     const int highlighted = rowOf(inGameUnits(highlightBar(image), geometry_));
     if (highlighted < 0) {
         return ::testing::AssertionFailure() << "the highlight moved while the rows were read";
     }
     const float barTop = rowTops_[std::size_t(highlighted)];
+    if (cursorOverBand(barTop, barTop + rowHeight_)) {
+        return ::testing::AssertionFailure() << "the game's cursor lies over the label of the highlighted row";
+    }
     const int ownText = textTop(image, left, right, toScreenY(barTop), toScreenY(barTop + rowHeight_));
     if (ownText < 0) {
         return ::testing::AssertionFailure() << "the highlighted row shows no text";
@@ -647,6 +683,10 @@ std::string MenuDriver::landing() const {
     const float textBelowTop = float(ownText - geometry_.y) / scale - barTop;
     for (std::size_t i = 0; i < rowTops_.size(); ++i) {
         const float expected = rowTops_[i] + textBelowTop;
+        // A label under the cursor cannot be read; the other rows still place the menu.
+        if (int(i) != highlighted && cursorOverBand(expected - pitch_ / 2.0f, expected + pitch_ / 2.0f)) {
+            continue;
+        }
         const int found = textTop(image, left, right, toScreenY(expected - pitch_ / 2.0f),
                                        toScreenY(expected + pitch_ / 2.0f));
         const float foundAt = float(found - geometry_.y) / scale;

@@ -147,6 +147,11 @@ public:
     ::testing::AssertionResult clickUntilTheHighlightLeaves();
 
 private:
+    // The tap from the highlight resting on `from`; where it came to rest lands in *landed.
+    ::testing::AssertionResult tapTo(const std::string& key, const std::string& row, const GameBar& from,
+                                     GameBar* landed);
+    // The bar, seen at rest, lies on the named row.
+    ::testing::AssertionResult rests(const std::string& row, const GameBar& bar) const;
     // Where each row of the menu lies, its highlight bar on row `at`.
     void placeRows(const MenuRows& menu, int at, const GameBar& bar);
     std::string rowName(int index) const;
