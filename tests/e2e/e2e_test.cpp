@@ -47,6 +47,9 @@ constexpr std::size_t kSoundVolumeOffset = 97;
 constexpr std::size_t kMusicVolumeOffset = 101;
 constexpr int kDefaultMusicVolume = 8;
 constexpr int kDefaultSoundVolume = 10;
+// An Endless game held against the arena's edge ends within a minute where the game runs at full
+// speed; a busy machine slows its frames, and the game's time with them.
+constexpr auto kGameOverLimit = std::chrono::seconds(180);
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
@@ -179,6 +182,45 @@ protected:
         XCloseDisplay(display);
     }
 
+    // Walks the game's cursor over the middle of a row of a menu.
+    static void aimAt(const GameBar& row) {
+        const int x = int(std::lround(row.centreX()));
+        const int y = int(std::lround(row.centreY()));
+        for (int walk = 1; walk < 4 && !walkGameCursorTo(x, y); ++walk) {
+            std::printf("the game stalled through a walk of the crosshair: walked again\n");
+        }
+    }
+
+    // From the play menu, the mode's game, once its lead-in (a second of the game's time, which
+    // follows the clock through stalls too) is over.
+    void startPlaying(const std::string& mode) {
+        ASSERT_TRUE(menus.moveTo(mode));
+        ASSERT_TRUE(menus.tapUntil("Return", [&] { return menus.barNow().empty(); }, "the game"));
+        pause(1500ms);
+    }
+
+    // Waits for a menu to come up at the end of a game whose lives run out; false when none came.
+    bool waitForTheEndMenu() {
+        const auto deadline = std::chrono::steady_clock::now() + kGameOverLimit;
+        while (std::chrono::steady_clock::now() < deadline && gameRunning()) {
+            pause(200ms);
+            if (measure(captureScreen()).highlightPixels > kHighlightPixels) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Back in the main menu, "Play" is highlighted and the first Enter opens the play menu.
+    void expectMainMenuOnPlayAndEnterOpensThePlayMenu(const std::string& shotNumber) {
+        EXPECT_TRUE(menus.open(kMainMenuRows, "Play")) << "back from the game";
+        shoot(shotNumber + "_main_menu_back_from_the_game");
+        ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+        EXPECT_TRUE(menus.open(kPlayMenuRows, "Play Waves")) << "the first Enter should open the play menu";
+        shoot(shotNumber + "_play_menu");
+        EXPECT_TRUE(gameRunning());
+    }
+
     Stage shoot(const std::string& name) {
         const ScreenImage image = captureScreen();
         EXPECT_GT(image.width, 0) << name;
@@ -225,22 +267,26 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     xdotool({"keyup", "d"});
     EXPECT_LT(firing.highlightPixels, kHighlightPixels);
 
-    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));   // pause
+    // Losing the focus pauses; first of the pauses, so that the game runs only a short while: a
+    // ship left alone in a Waves game dies, and a slow machine makes every step long.
+    takeFocusAway();
+    EXPECT_FALSE(menus.highlightWithin(10s).empty()) << "no pause menu came when the focus left";
+    const Stage focusLost = shoot("06_focus_lost");
+    EXPECT_GT(focusLost.highlightPixels, kHighlightPixels);
+    EXPECT_LT(focusLost.brightness, playing.brightness * 0.8) << "the paused game is dimmed";
+    focusGame();
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
-    const Stage paused = shoot("06_paused");
-    EXPECT_GT(paused.highlightPixels, kHighlightPixels);
-    EXPECT_LT(paused.brightness, playing.brightness * 0.8) << "the paused game is dimmed";
 
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));   // resume
     EXPECT_TRUE(menus.restingBar().empty()) << "the game went on";
     const Stage resumed = shoot("07_resumed");
     EXPECT_LT(resumed.highlightPixels, kHighlightPixels);
 
-    takeFocusAway();    // losing the focus pauses too
-    EXPECT_FALSE(menus.highlightWithin(10s).empty()) << "no pause menu came when the focus left";
-    EXPECT_GT(shoot("08_focus_lost").highlightPixels, kHighlightPixels);
-    focusGame();
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));   // pause
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
+    const Stage paused = shoot("08_paused");
+    EXPECT_GT(paused.highlightPixels, kHighlightPixels);
+    EXPECT_LT(paused.brightness, playing.brightness * 0.8) << "the paused game is dimmed";
 
     ASSERT_TRUE(menus.moveTo("Exit to Menu"));   // up from Continue, round the end of the list
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
@@ -273,33 +319,17 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     EXPECT_EQ(fs::file_size(userFolder / "settings2.dat"), 512u);
 }
 
-// Back from a game the main menu opens on "Play", wherever the crosshair was aimed in play: a menu
-// that took the aim for a hover would open on the row under it, and the first Enter would quit or
-// open a screen the player did not choose. Left once by the pause menu with the crosshair moved
-// over the place of "Exit" (while paused: a Waves game left alone ends soon), once by the end of a
-// game with it aimed over "Credits".
-TEST_F(EndToEndTest, BackFromAGameTheMainMenuOpensOnPlayWhereverTheCrosshairWasAimed) {
+// Back from a game the main menu opens on "Play", wherever the crosshair was aimed: a menu that took
+// the aim for a hover would open on the row under it, and the first Enter would quit or open a
+// screen the player did not choose. Here the game is left by the pause menu, with the crosshair
+// moved over the place of the main menu's "Exit" while paused (a Waves game left alone ends soon).
+TEST_F(EndToEndTest, BackFromAGameByThePauseMenuTheMainMenuOpensOnPlayWhereverTheCrosshairWasAimed) {
     ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
     const GameBar exitRow = menus.rowBar("Exit");
-    const GameBar creditsRow = menus.rowBar("Credits");
-    const auto aimAt = [&](const GameBar& bar) {
-        const int x = int(std::lround(bar.centreX()));
-        const int y = int(std::lround(bar.centreY()));
-        for (int walk = 1; walk < 4 && !walkGameCursorTo(x, y); ++walk) {
-            std::printf("the game stalled through a walk of the crosshair: walked again\n");
-        }
-    };
-    const auto startPlaying = [&](const std::string& mode) {
-        ASSERT_TRUE(menus.moveTo(mode));
-        ASSERT_TRUE(menus.tapUntil("Return", [&] { return menus.barNow().empty(); }, "the game"));
-        // The lead-in lasts a second of the game's time, which follows the clock through stalls too.
-        pause(1500ms);
-    };
-
-    // A Waves game, left by the keys: Escape, "Exit to Menu", "Yes".
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
     ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
     ASSERT_NO_FATAL_FAILURE(startPlaying("Play Waves"));
+
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
     aimAt(exitRow);   // the pause menu follows the walk; the keys go on from where it leaves it
@@ -309,35 +339,28 @@ TEST_F(EndToEndTest, BackFromAGameTheMainMenuOpensOnPlayWhereverTheCrosshairWasA
     ASSERT_TRUE(menus.open(kExitToMenuRows, "No"));
     ASSERT_TRUE(menus.moveTo("Yes"));
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
-    EXPECT_TRUE(menus.open(kMainMenuRows, "Play")) << "back by the pause menu";
-    shoot("61_main_menu_after_pause_exit");
-    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
-    ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves")) << "the first Enter should open the play menu";
-    shoot("62_play_menu");
+    ASSERT_NO_FATAL_FAILURE(expectMainMenuOnPlayAndEnterOpensThePlayMenu("61"));
+}
 
-    // An Endless game held down against the arena's edge until the lives run out, then the end
-    // menu's "Exit to Menu".
+// The same, left by the end of an Endless game held down against the arena's edge until its lives
+// run out, with the crosshair aimed over the place of the main menu's "Credits" in play.
+TEST_F(EndToEndTest, BackFromTheEndOfAGameTheMainMenuOpensOnPlayWhereverTheCrosshairWasAimed) {
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
+    const GameBar creditsRow = menus.rowBar("Credits");
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
+    ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
     ASSERT_NO_FATAL_FAILURE(startPlaying("Play Endless"));
+
     xdotool({"keydown", "s"});
     aimAt(creditsRow);
     shoot("63_aimed_at_credits");
-    bool ended = false;
-    const auto deadline = std::chrono::steady_clock::now() + 180s;
-    while (!ended && std::chrono::steady_clock::now() < deadline && gameRunning()) {
-        pause(200ms);
-        ended = measure(captureScreen()).highlightPixels > kHighlightPixels;
-    }
+    const bool ended = waitForTheEndMenu();
     xdotool({"keyup", "s"});
     ASSERT_TRUE(ended) << "no end menu came";
     ASSERT_TRUE(menus.open(kEndlessGameOverRows, "Restart"));
     ASSERT_TRUE(menus.moveTo("Exit to Menu"));
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
-    EXPECT_TRUE(menus.open(kMainMenuRows, "Play")) << "back by the end of a game";
-    shoot("64_main_menu_after_game_over");
-    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
-    EXPECT_TRUE(menus.open(kPlayMenuRows, "Play Waves")) << "the first Enter should open the play menu";
-    shoot("65_play_menu");
-    EXPECT_TRUE(gameRunning());
+    ASSERT_NO_FATAL_FAILURE(expectMainMenuOnPlayAndEnterOpensThePlayMenu("64"));
 }
 
 // S held from the start of an Endless game until its end menu and beyond: the menu that appears under
@@ -350,12 +373,7 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
     ASSERT_TRUE(menus.moveTo("Play Endless"));
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
     xdotool({"keydown", "s"});   // down against the arena's edge, never firing, until the lives run out
-    bool ended = false;
-    const auto deadline = std::chrono::steady_clock::now() + 180s;
-    while (!ended && std::chrono::steady_clock::now() < deadline && gameRunning()) {
-        pause(200ms);
-        ended = measure(captureScreen()).highlightPixels > kHighlightPixels;
-    }
+    const bool ended = waitForTheEndMenu();
     if (!ended) {
         xdotool({"keyup", "s"});
     }
