@@ -42,16 +42,18 @@ constexpr int kRestFrames = 4;
 // a game stalled this long would be no busy machine's.
 constexpr auto kStillTime = 3s;
 constexpr auto kLookInterval = 50ms;
-// A step is answered within a frame or two. It counts as unanswered once the game has drawn this many
-// new frames and this much time has passed since it; as stalled through, when the stall limit passes
-// with fewer frames.
+// A step is answered within a frame or two. The game has taken a step once it drew this many new
+// frames after it: the first may have been drawn before the poll that took the step.
+constexpr int kTakenFrames = 2;
+// It left the step unanswered once it drew this many new frames and this much time passed (a menu
+// glides in, a window is made anew), or once it stopped drawing for the stall limit after taking
+// the step. It was stalled through the step, and only then is the step made again, when no frame
+// drawn after taking the step came within the stall limit.
 constexpr int kAnswerFrames = 6;
 constexpr auto kAnswerTime = 3s;
 constexpr auto kStallLimit = 15s;
 // Steps made in all while the game stalls through them.
 constexpr int kStepTries = 4;
-// The frames a step of a cursor walk waits for: the poll after the first takes the move.
-constexpr int kWalkStepFrames = 2;
 // The share of a choice's bar, from its right end, that holds its value: a third.
 constexpr int kValueShare = 3;
 // Menu text is pure white, and the frame dims whatever lies behind it.
@@ -119,28 +121,32 @@ Bar restingScreenBar(std::chrono::milliseconds limit) {
 // What came of a step by the time it was given.
 enum class Answer { Came, NotCame, Stalled };
 
-// Looks until answered() holds, counting the game's new frames: a game that drew kAnswerFrames of
-// them over kAnswerTime had the step and did not answer; one that drew fewer until the stall limit
-// was stalled through it.
+// Looks until answered() holds, counting the game's new frames: slow frames are waited for, and
+// the step counts as stalled through only when the game, not having taken it, drew no frame for the
+// stall limit.
 Answer awaitAnswer(const std::function<bool()>& answered) {
     const auto start = Clock::now();
+    auto lastFrameAt = start;
     std::size_t frame = look().frame;
     int frames = 0;
     while (true) {
         if (answered()) {
             return Answer::Came;
         }
-        const auto waited = Clock::now() - start;
-        if (frames >= kAnswerFrames && waited >= kAnswerTime) {
+        const auto now = Clock::now();
+        if (frames >= kAnswerFrames && now - start >= kAnswerTime) {
             return Answer::NotCame;
         }
-        if (waited >= kStallLimit) {
-            return Answer::Stalled;
+        if (now - lastFrameAt >= kStallLimit) {
+            return frames >= kTakenFrames ? Answer::NotCame : Answer::Stalled;
         }
         pause(kLookInterval);
-        const std::size_t now = look().frame;
-        frames += now != frame ? 1 : 0;
-        frame = now;
+        const std::size_t seen = look().frame;
+        if (seen != frame) {
+            ++frames;
+            lastFrameAt = Clock::now();
+        }
+        frame = seen;
     }
 }
 
@@ -290,7 +296,7 @@ bool walkGameCursorTo(int x, int y) {
     bool followed = true;
     for (int i = 0; i < 6; ++i) {
         xdotool({"mousemove_relative", "--", pushX, pushY});
-        followed = waitForNewFrames(kWalkStepFrames) && followed;
+        followed = waitForNewFrames(kTakenFrames) && followed;
     }
     constexpr int kStep = 150;   // well inside half the window, where the game re-centres it
     int atX = cornerX;
@@ -301,7 +307,7 @@ bool walkGameCursorTo(int x, int y) {
         xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
         atX += dx;
         atY += dy;
-        followed = waitForNewFrames(kWalkStepFrames) && followed;
+        followed = waitForNewFrames(kTakenFrames) && followed;
     }
     return followed;
 }
@@ -651,7 +657,7 @@ std::string MenuDriver::landing() const {
                                                  << " s after each of " << kStepTries << " tries of " << what
                                                  << ": " << landing();
         }
-        std::printf("the game drew no frame after %s: made again\n", what.c_str());
+        std::printf("the game stalled before it took %s: made again\n", what.c_str());
     }
 }
 
