@@ -282,7 +282,8 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     const Stage resumed = shoot("07_resumed");
     EXPECT_LT(resumed.highlightPixels, kHighlightPixels);
 
-    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));   // pause
+    // Paused again from where the game was just seen going on, with no second wait for rest.
+    ASSERT_TRUE(menus.tapUntil("Escape", [&] { return !menus.barNow().empty(); }, "the pause menu"));
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
     const Stage paused = shoot("08_paused");
     EXPECT_GT(paused.highlightPixels, kHighlightPixels);
