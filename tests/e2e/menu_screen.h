@@ -93,7 +93,7 @@ GameBar inGameUnits(const Bar& bar, const WindowGeometry& window);
 
 // Drives the game's list menus through the window it is told of. A step is a quick tap, a click or
 // a walk of the cursor; what came of it is read once the highlight rests, by the index of its row in
-// the open menu. A step is made again only when the game drew no new frame after it (it was
+// the open menu. A step is made again only when the game drew no frame after taking it (it was
 // stalled); a step the game took and answered wrongly, or not at all, fails, naming the row where
 // the highlight landed.
 class MenuDriver {

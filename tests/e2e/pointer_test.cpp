@@ -90,7 +90,7 @@ protected:
     }
 
     // A left click that re-creates the window: the new one gets the focus once it is up. The click
-    // is made again, after aim(), only when neither a new window nor `answered` shows the game saw it.
+    // is made again, after aim(), only when the game stalled before it took the click.
     void clickAndRefocus(const std::function<bool()>& answered = [] { return false; },
                          const std::function<void()>& aim = {}) {
         const std::string old = window;
