@@ -206,7 +206,8 @@ void ListMenu::update(float, const MenuInput& input) {
     const int count = int(entries.size());
     const int before = selected;
 
-    // A new menu has seen no cursor yet: where the cursor rests when it first looks is no move.
+    // A new menu, or one back on top, has seen no cursor yet: where the cursor rests when it first
+    // looks is no move.
     if (!cursorSeen) {
         lastCursor = input.cursor;
         cursorSeen = true;
@@ -263,6 +264,10 @@ void ListMenu::update(float, const MenuInput& input) {
             callback(stack, this, cancel);
         }
     }
+}
+
+void ListMenu::forgetCursor() {
+    cursorSeen = false;
 }
 
 void ListMenu::drawContent(Renderer& renderer, const MenuBox& box, float alpha) {

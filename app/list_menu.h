@@ -53,6 +53,8 @@ public:
     // Hover, keys and clicks: moves the highlight, cycles choices and calls the callback.
     void update(float dt, const MenuInput& input) override;
     void drawContent(Renderer& renderer, const MenuBox& box, float alpha) override;
+    // Forgets the cursor, as a new menu has none: a move made under other screens is no hover.
+    void forgetCursor();
 
     // Size of entry i in its fonts; (0, 0) when hidden.
     Vec2 entrySize(int i) const;
@@ -71,7 +73,7 @@ public:
     MenuCallback callback = nullptr;
     std::string cancelId;            // entry the back input activates; empty: back does nothing
     Vec2 lastCursor;                 // cursor seen by the previous update
-    bool cursorSeen = false;         // lastCursor holds a reading: the first update only takes it
+    bool cursorSeen = false;         // lastCursor holds a reading taken on top; else the next update only takes it
 };
 
 // Appends text as Text entries, one per line wrapped at width.

@@ -3,6 +3,7 @@
 #include "app/menu.h"
 
 #include "app/how_to_play_menu.h"
+#include "app/list_menu.h"
 #include "engine/font.h"
 #include "engine/renderer.h"
 #include "engine/window.h"
@@ -248,6 +249,11 @@ void MenuStack::pop(bool animate) {
     endTransition();
     Menu* leaving = menus.back();
     menus.pop_back();
+    // What the menu now on top saw of the pointer while covered (aimed through a game, say) was not
+    // meant for it: a list menu takes the cursor afresh, as a new one does.
+    if (!menus.empty() && menus.back()->kind() == kMenuKindList) {
+        static_cast<ListMenu*>(menus.back())->forgetCursor();
+    }
     if (animate && !menus.empty()) {
         startTransition(leaving, menus.back(), true);
     } else {

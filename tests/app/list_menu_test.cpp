@@ -453,6 +453,59 @@ TEST_F(ListMenuOnScreenTest, ClicksOnAChoiceCycleItForwardAndBack) {
     }
 }
 
+// A menu covered by other screens (a game, or menus pushed over it) sees none of the pointer's moves
+// made meanwhile: back on top it keeps its row until the pointer moves while it is up, as a new
+// menu does. Else the crosshair aimed through a game would pick the row under it, "Exit" say.
+TEST_F(ListMenuOnScreenTest, AMenuBackOnTopTakesNoMoveMadeWhileItWasCovered) {
+    struct Case {
+        const char* name;
+        void (*cover)(MenuStack& stack);
+        void (*uncover)(MenuStack& stack);
+    };
+    const Case cases[] = {
+        {"a menu pushed over it and popped at once", [](MenuStack& stack) { stack.push(new Menu("cover"), true); },
+         [](MenuStack& stack) { stack.pop(false); }},
+        {"a menu pushed over it and popped with its animation",
+         [](MenuStack& stack) { stack.push(new Menu("cover"), true); }, [](MenuStack& stack) { stack.pop(true); }},
+        {"a game played over it, left by popping back to it",
+         [](MenuStack& stack) { stack.push(new GamePlaceholderMenu(), true); },
+         [](MenuStack& stack) { stack.popTo("list_menu", false); }},
+        {"two menus over it, popped back to it with an animation",
+         [](MenuStack& stack) {
+             stack.push(new Menu("cover"), true);
+             stack.push(new Menu("cover_2"), true);
+         },
+         [](MenuStack& stack) { stack.popTo("list_menu", true); }},
+    };
+    constexpr float kStep = 1.0f / 60.0f;
+    constexpr int kTransitionSteps = 60;   // longer than any transition
+    for (const Case& c : cases) {
+        ListMenu* menu = makeMenu(mouseEntries());
+        MenuStack stack(menu);
+        MenuInput input;
+        input.cursor = rowCentre(*menu, 0);
+        stack.update(kStep, input);
+        ASSERT_EQ(menu->selected, 0) << c.name;
+
+        c.cover(stack);
+        input.cursor = rowCentre(*menu, 4);   // aimed over Quit while the menu is covered
+        for (int i = 0; i < kTransitionSteps; ++i) {
+            stack.update(kStep, input);
+        }
+        c.uncover(stack);
+        for (int i = 0; i < kTransitionSteps; ++i) {
+            stack.update(kStep, input);
+        }
+        ASSERT_EQ(stack.top(), menu) << c.name;
+        EXPECT_EQ(menu->selected, 0) << c.name << ": the cursor resting over Quit moved under other screens";
+
+        input.cursor = rowCentre(*menu, 2);   // moved while the menu is up
+        stack.update(kStep, input);
+        EXPECT_EQ(menu->selected, 2) << c.name << ": a move made on the menu is a hover";
+        EXPECT_TRUE(gCalls.empty()) << c.name;
+    }
+}
+
 // The input of one step acts on the entry highlighted when it came: the button that the choice's
 // callback highlights is pressed only by a later input.
 TEST_F(ListMenuOnScreenTest, AChoiceThatHighlightsAButtonDoesNotPressIt) {

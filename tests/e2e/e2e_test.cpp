@@ -1,9 +1,10 @@
 // The real game from start to exit on an X server of the test's own: xdotool drives it with keys
 // and the mouse from the main menu into a Waves game (fires, pauses by key and by losing focus, goes
 // back and exits), and through the options, how-to-play and credits screens, checking the saved
-// settings; screenshots of every stage land beside the test binary. Every step reads where it
-// landed (the highlighted row by its index, the screen that came) and taps again or comes back
-// when a busy machine lost a tap or stalled the game through one.
+// settings; and comes back from a game to a main menu on "Play" wherever the crosshair was aimed.
+// Screenshots of every stage land beside the test binary. Every step reads where it landed (the
+// highlighted row by its index, the screen that came); it is made again only when the game drew no
+// frame after it, and fails otherwise.
 #include "game_process.h"
 #include "menu_screen.h"
 #include "screen_capture.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +47,9 @@ constexpr std::size_t kSoundVolumeOffset = 97;
 constexpr std::size_t kMusicVolumeOffset = 101;
 constexpr int kDefaultMusicVolume = 8;
 constexpr int kDefaultSoundVolume = 10;
+// An Endless game held against the arena's edge ends within a minute where the game runs at full
+// speed; a busy machine slows its frames, and the game's time with them.
+constexpr auto kGameOverLimit = std::chrono::seconds(180);
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
@@ -79,6 +85,50 @@ Stage measure(const ScreenImage& image) {
     stage.brightness = image.width > 0 ? sum / (double(image.width) * double(image.height)) : 0.0;
     stage.bar = highlightBar(image);
     return stage;
+}
+
+// A how-to-play page as the screen shows it: how many pixels of text each row of the screen holds.
+// A page's title and text are pure white; the game's spinning cursor changes only a few.
+using PageLook = std::vector<int>;
+constexpr unsigned int kTextWhite = 0xFFFFFF;
+// Two pages differ by far more text pixels than the cursor's spin changes.
+constexpr int kPageDifference = 2000;
+
+PageLook pageLook() {
+    const ScreenImage image = captureScreen();
+    PageLook rows(std::size_t(image.height), 0);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            rows[std::size_t(y)] += image.pixel(x, y) == kTextWhite ? 1 : 0;
+        }
+    }
+    return rows;
+}
+
+bool samePage(const PageLook& a, const PageLook& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    int difference = 0;
+    for (std::size_t y = 0; y < a.size(); ++y) {
+        difference += std::abs(a[y] - b[y]);
+    }
+    return difference < kPageDifference;
+}
+
+// The page once it looks the same through new frames: a page glides in, and a stalled game shows
+// a frame of the glide for a while.
+PageLook settledPage() {
+    PageLook seen = pageLook();
+    for (int looks = 0; looks < 100; ++looks) {
+        waitForNewFrames(2);
+        PageLook now = pageLook();
+        if (samePage(now, seen)) {
+            return now;
+        }
+        seen = std::move(now);
+    }
+    return seen;
 }
 
 // The game under test, started with the test's temporary HOME.
@@ -132,6 +182,45 @@ protected:
         XCloseDisplay(display);
     }
 
+    // Walks the game's cursor over the middle of a row of a menu.
+    static void aimAt(const GameBar& row) {
+        const int x = int(std::lround(row.centreX()));
+        const int y = int(std::lround(row.centreY()));
+        for (int walk = 1; walk < 4 && !walkGameCursorTo(x, y); ++walk) {
+            std::printf("the game stalled through a walk of the crosshair: walked again\n");
+        }
+    }
+
+    // From the play menu, the mode's game, once its lead-in (a second of the game's time, which
+    // follows the clock through stalls too) is over.
+    void startPlaying(const std::string& mode) {
+        ASSERT_TRUE(menus.moveTo(mode));
+        ASSERT_TRUE(menus.tapUntil("Return", [&] { return menus.barNow().empty(); }, "the game"));
+        pause(1500ms);
+    }
+
+    // Waits for a menu to come up at the end of a game whose lives run out; false when none came.
+    bool waitForTheEndMenu() {
+        const auto deadline = std::chrono::steady_clock::now() + kGameOverLimit;
+        while (std::chrono::steady_clock::now() < deadline && gameRunning()) {
+            pause(200ms);
+            if (measure(captureScreen()).highlightPixels > kHighlightPixels) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Back in the main menu, "Play" is highlighted and the first Enter opens the play menu.
+    void expectMainMenuOnPlayAndEnterOpensThePlayMenu(const std::string& shotNumber) {
+        EXPECT_TRUE(menus.open(kMainMenuRows, "Play")) << "back from the game";
+        shoot(shotNumber + "_main_menu_back_from_the_game");
+        ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+        EXPECT_TRUE(menus.open(kPlayMenuRows, "Play Waves")) << "the first Enter should open the play menu";
+        shoot(shotNumber + "_play_menu");
+        EXPECT_TRUE(gameRunning());
+    }
+
     Stage shoot(const std::string& name) {
         const ScreenImage image = captureScreen();
         EXPECT_GT(image.width, 0) << name;
@@ -178,22 +267,27 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     xdotool({"keyup", "d"});
     EXPECT_LT(firing.highlightPixels, kHighlightPixels);
 
-    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));   // pause
+    // Losing the focus pauses; first of the pauses, so that the game runs only a short while: a
+    // ship left alone in a Waves game dies, and a slow machine makes every step long.
+    takeFocusAway();
+    EXPECT_FALSE(menus.highlightWithin(10s).empty()) << "no pause menu came when the focus left";
+    const Stage focusLost = shoot("06_focus_lost");
+    EXPECT_GT(focusLost.highlightPixels, kHighlightPixels);
+    EXPECT_LT(focusLost.brightness, playing.brightness * 0.8) << "the paused game is dimmed";
+    focusGame();
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
-    const Stage paused = shoot("06_paused");
-    EXPECT_GT(paused.highlightPixels, kHighlightPixels);
-    EXPECT_LT(paused.brightness, playing.brightness * 0.8) << "the paused game is dimmed";
 
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));   // resume
     EXPECT_TRUE(menus.restingBar().empty()) << "the game went on";
     const Stage resumed = shoot("07_resumed");
     EXPECT_LT(resumed.highlightPixels, kHighlightPixels);
 
-    takeFocusAway();    // losing the focus pauses too
-    EXPECT_FALSE(menus.highlightWithin(10s).empty()) << "no pause menu came when the focus left";
-    EXPECT_GT(shoot("08_focus_lost").highlightPixels, kHighlightPixels);
-    focusGame();
+    // Paused again from where the game was just seen going on, with no second wait for rest.
+    ASSERT_TRUE(menus.tapUntil("Escape", [&] { return !menus.barNow().empty(); }, "the pause menu"));
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
+    const Stage paused = shoot("08_paused");
+    EXPECT_GT(paused.highlightPixels, kHighlightPixels);
+    EXPECT_LT(paused.brightness, playing.brightness * 0.8) << "the paused game is dimmed";
 
     ASSERT_TRUE(menus.moveTo("Exit to Menu"));   // up from Continue, round the end of the list
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
@@ -226,6 +320,50 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     EXPECT_EQ(fs::file_size(userFolder / "settings2.dat"), 512u);
 }
 
+// Back from a game the main menu opens on "Play", wherever the crosshair was aimed: a menu that took
+// the aim for a hover would open on the row under it, and the first Enter would quit or open a
+// screen the player did not choose. Here the game is left by the pause menu, with the crosshair
+// moved over the place of the main menu's "Exit" while paused (a Waves game left alone ends soon).
+TEST_F(EndToEndTest, BackFromAGameByThePauseMenuTheMainMenuOpensOnPlayWhereverTheCrosshairWasAimed) {
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
+    const GameBar exitRow = menus.rowBar("Exit");
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
+    ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
+    ASSERT_NO_FATAL_FAILURE(startPlaying("Play Waves"));
+
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));
+    ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
+    aimAt(exitRow);   // the pause menu follows the walk; the keys go on from where it leaves it
+    shoot("60_aimed_at_exit");
+    ASSERT_TRUE(menus.moveTo("Exit to Menu"));
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    ASSERT_TRUE(menus.open(kExitToMenuRows, "No"));
+    ASSERT_TRUE(menus.moveTo("Yes"));
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    ASSERT_NO_FATAL_FAILURE(expectMainMenuOnPlayAndEnterOpensThePlayMenu("61"));
+}
+
+// The same, left by the end of an Endless game held down against the arena's edge until its lives
+// run out, with the crosshair aimed over the place of the main menu's "Credits" in play.
+TEST_F(EndToEndTest, BackFromTheEndOfAGameTheMainMenuOpensOnPlayWhereverTheCrosshairWasAimed) {
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
+    const GameBar creditsRow = menus.rowBar("Credits");
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
+    ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
+    ASSERT_NO_FATAL_FAILURE(startPlaying("Play Endless"));
+
+    xdotool({"keydown", "s"});
+    aimAt(creditsRow);
+    shoot("63_aimed_at_credits");
+    const bool ended = waitForTheEndMenu();
+    xdotool({"keyup", "s"});
+    ASSERT_TRUE(ended) << "no end menu came";
+    ASSERT_TRUE(menus.open(kEndlessGameOverRows, "Restart"));
+    ASSERT_TRUE(menus.moveTo("Exit to Menu"));
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    ASSERT_NO_FATAL_FAILURE(expectMainMenuOnPlayAndEnterOpensThePlayMenu("64"));
+}
+
 // S held from the start of an Endless game until its end menu and beyond: the menu that appears under
 // the held key stays on "Restart", and only a new press moves it.
 TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRestart) {
@@ -236,12 +374,7 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
     ASSERT_TRUE(menus.moveTo("Play Endless"));
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
     xdotool({"keydown", "s"});   // down against the arena's edge, never firing, until the lives run out
-    bool ended = false;
-    const auto deadline = std::chrono::steady_clock::now() + 180s;
-    while (!ended && std::chrono::steady_clock::now() < deadline && gameRunning()) {
-        pause(200ms);
-        ended = measure(captureScreen()).highlightPixels > kHighlightPixels;
-    }
+    const bool ended = waitForTheEndMenu();
     if (!ended) {
         xdotool({"keyup", "s"});
     }
@@ -292,8 +425,8 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
     ASSERT_TRUE(menus.moveTo("Sound Volume"));
     ASSERT_TRUE(menus.moveTo("Music Volume"));
     shoot("23_music_selected");
-    ASSERT_TRUE(menus.changeChoice("Left"));
-    ASSERT_TRUE(menus.changeChoice("Left"));
+    ASSERT_TRUE(menus.changeChoice("Left", "80%", "70%"));
+    ASSERT_TRUE(menus.changeChoice("Left", "70%", "60%"));
     shoot("24_music_lowered");
     ASSERT_TRUE(menus.moveTo("Window Mode"));
     // Full screen to windowed; the highlight moves to Back.
@@ -314,20 +447,19 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
     ASSERT_TRUE(menus.hover("How to Play"));
     shoot("29_how_to_play_hovered");
     ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
-    pause(800ms);
-    // The next page at each Return; the last one closes. A page shows no highlight, so a Return the
-    // game lost shows only at the end, as a page still up: it is made again then.
-    for (int page = 1; page <= 5; ++page) {
-        const Stage shown = shoot("3" + std::to_string(page) + "_how_to_play_page");
-        EXPECT_LT(shown.highlightPixels, kHighlightPixels) << "page " << page;
-        tapMoveKey("Return");
-        pause(400ms);
+    // The next page at each Return; the last one closes the pages.
+    constexpr int kPages = 5;
+    for (int page = 1; page <= kPages; ++page) {
+        const PageLook shown = settledPage();
+        const Stage stage = shoot("3" + std::to_string(page) + "_how_to_play_page");
+        EXPECT_LT(stage.highlightPixels, kHighlightPixels) << "page " << page;
+        if (page < kPages) {
+            ASSERT_TRUE(menus.tapUntil("Return", [&] { return !samePage(pageLook(), shown); },
+                                       "page " + std::to_string(page + 1)));
+        } else {
+            ASSERT_TRUE(menus.tapUntil("Return", [&] { return !menus.barNow().empty(); }, "the main menu back"));
+        }
     }
-    for (int extra = 0; extra < 3 && menus.highlightWithin(4s).empty(); ++extra) {
-        std::printf("a page is still up: Return again\n");
-        tapMoveKey("Return");
-    }
-    ASSERT_FALSE(menus.highlightWithin(4s).empty()) << "the pages never closed";
     shoot("36_main_menu_after_pages");
     EXPECT_TRUE(menus.isOn("How to Play"));
 
@@ -366,11 +498,8 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
     const std::vector<unsigned char> settings = readBytes(userFolder / "settings2.dat");
     ASSERT_EQ(settings.size(), kSettingsSize);
     EXPECT_EQ(settings[kFullscreenOffset], 0) << "windowed was chosen";
-    // Two changes by Left, each seen on screen (a tap the game lost was made again); a tap seen held
-    // through a long stall past the repeat delay steps twice.
-    const int musicVolume = int(int32At(settings, kMusicVolumeOffset));
-    EXPECT_LE(musicVolume, kDefaultMusicVolume - 2);
-    EXPECT_GE(musicVolume, kDefaultMusicVolume - 4);
+    // Two changes by Left, each seen on screen.
+    EXPECT_EQ(int32At(settings, kMusicVolumeOffset), kDefaultMusicVolume - 2);
     EXPECT_EQ(int32At(settings, kSoundVolumeOffset), kDefaultSoundVolume) << "left as it was";
 }
 

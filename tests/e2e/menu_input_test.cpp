@@ -19,7 +19,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -44,24 +43,10 @@ constexpr auto kStepLimit = 60s;
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
-// A key pressed and released at once, nearly always within one of the game's event polls.
-bool quickTap(const std::string& key) { return xdotool({"key", "--delay", "0", key}); }
 // Between taps of one key in a burst. The windowing library's input-method filter takes a press for a
 // duplicate when the server stamps it in the same millisecond as the key's last press, as it may
 // stamp requests it was too busy to read one by one: such a press never reaches the game.
 constexpr auto kTapSpacing = 100ms;
-
-// One look at the screen: the highlight and which frame the game had drawn.
-struct Look {
-    Bar bar;
-    std::size_t frame = 0;
-};
-
-Look look() {
-    const ScreenImage image = captureScreen();
-    const std::string_view pixels(reinterpret_cast<const char*>(image.rgb.data()), image.rgb.size());
-    return {highlightBar(image), std::hash<std::string_view>{}(pixels)};
-}
 
 // The play menu stands left of the screen's centre, beside its statistics panel; the main and
 // options menus stand across it.

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,20 +49,28 @@ struct WindowGeometry {
 // The place and size of a window on the screen, by its xdotool id.
 WindowGeometry windowGeometry(const std::string& window);
 
-// A key held down for 50 ms, then a pause for the frame that answers it: a stall of under 0.2 s
-// between its press and its release leaves it short of the menus' repeat delay. A longer stall can
-// make it two moves, and one that swallows the whole tap can lose it (press and release in one
-// poll), so whoever taps reads what came of it.
-void tapMoveKey(const std::string& key);
+// One look at the screen: the highlight and which frame the game had drawn (a hash of the pixels:
+// the backdrop and the game move in every frame, so a new hash is a new frame).
+struct Look {
+    Bar bar;
+    std::size_t frame = 0;
+};
 
-// A move up or down a list: quick taps until the highlight moves, never a second tap while the first
-// may still be on its way. Returns the highlight once it rests, or where it stayed after three tries.
-Bar tapUntilTheHighlightMoves(const std::string& key);
+Look look();
+
+// Waits until the game has drawn that many new frames; false when it drew fewer within the limit.
+bool waitForNewFrames(int count, std::chrono::milliseconds limit = std::chrono::seconds(15));
+
+// A key pressed and released at once, nearly always within one of the game's event polls: however
+// long the game stalls, it never sees the key held past the menus' repeat delay.
+bool quickTap(const std::string& key);
 
 // The game hides and frees the pointer, reading only how far it moves: pushed far into a corner,
 // its cursor stops there, and from the corner nearest (x, y) small steps walk it to that point in
-// the cursor's units. A game stalled through a step can lose it: whoever walks checks the landing.
-void walkGameCursorTo(int x, int y);
+// the cursor's units. Each step waits for the game to draw new frames, so that it has taken the step
+// before the next comes. False when the game drew none through a step: stalled, it may have taken
+// steps together, and the walk may be made again.
+bool walkGameCursorTo(int x, int y);
 
 // The highlight bar in the game's own units, 1280 across whatever the window's size, so that bars of
 // windows of other sizes compare; empty when no row is highlighted.
@@ -81,10 +91,11 @@ std::ostream& operator<<(std::ostream& out, const GameBar& bar);
 
 GameBar inGameUnits(const Bar& bar, const WindowGeometry& window);
 
-// Drives the game's list menus through the window it is told of. A step is a quick tap or a click;
-// the highlight is read once it rests, by the index of its row in the open menu, and a tap the game
-// lost is made again, a move that went too far is come back from. Whatever it cannot do it says in
-// its failure, naming the rows.
+// Drives the game's list menus through the window it is told of. A step is a quick tap, a click or
+// a walk of the cursor; what came of it is read once the highlight rests, by the index of its row in
+// the open menu. A step is made again only when the game drew no frame after taking it (it was
+// stalled); a step the game took and answered wrongly, or not at all, fails, naming the row where
+// the highlight landed.
 class MenuDriver {
 public:
     // The game's window by its xdotool id; its geometry turns screen pixels into game units.
@@ -93,15 +104,17 @@ public:
 
     // One look at the highlight.
     GameBar barNow() const;
-    // The highlight once it has stayed put for a while: a transition glides the menus' box, and a
-    // stalled game stops drawing for a moment. After the limit, the last look.
+    // The highlight once it has stayed put through new frames for a while: a transition glides the
+    // menus' box, and a stalled game stops drawing for a moment. After the limit, the last look.
     GameBar restingBar(std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
     // Waits for a highlight to show and then to rest; empty when none showed within the limit (a
     // menu gliding in, or a game stalled a moment, shows none for a while).
     GameBar highlightWithin(std::chrono::milliseconds limit) const;
 
     // The menu now shown, its highlight resting on the named row: where its other rows lie follows
-    // from that bar, one row pitch (the bar's height and a gap) apart plus what the table adds.
+    // from that bar, one row pitch (the bar's height and a gap) apart plus what the table adds. Fails
+    // unless every other row's text stands where that puts it, so a menu that opened on another row,
+    // or another menu, is named as such.
     ::testing::AssertionResult open(const MenuRows& menu, const std::string& row);
     // The row of the open menu the bar is on; -1 when it lies on none.
     int rowOf(const GameBar& bar) const;
@@ -110,32 +123,46 @@ public:
     // The highlight rests on the named row.
     ::testing::AssertionResult isOn(const std::string& row) const;
 
-    // Up and Down taps, the shorter way round the list, until the highlight rests on the row.
+    // One quick tap of the key, after which the highlight must rest on the named row.
+    ::testing::AssertionResult tapTo(const std::string& key, const std::string& row);
+    // Up or Down taps, the shorter way round the list, each landing one row on, until the highlight
+    // rests on the row.
     ::testing::AssertionResult moveTo(const std::string& row);
-    // Walks the game's cursor onto the row, which the hover highlights; again when a stalled game lost
-    // a step of the walk. Another row must be highlighted at first, for the hover to show.
+    // Walks the game's cursor onto the row, which the hover highlights. Another row must be
+    // highlighted at first, for the hover to show.
     ::testing::AssertionResult hover(const std::string& row);
-    // Quick taps of a left or right key on the highlighted choice until its value on screen changes:
-    // one change of the value, whether or not the game lost a tap.
-    ::testing::AssertionResult changeChoice(const std::string& key);
+    // One tap of a left or right key on the highlighted choice, whose value must change from `from`
+    // to `to`. A value is known by its look on screen, learnt the first time the driver is told it.
+    ::testing::AssertionResult changeChoice(const std::string& key, const std::string& from, const std::string& to);
 
-    // Quick taps of the key, one at a time, until done() holds; the game is given a few seconds to
-    // answer each before the next.
+    // A quick tap of the key, after which done() must come to hold.
     ::testing::AssertionResult tapUntil(const std::string& key, const std::function<bool()>& done,
                                         const std::string& what);
-    // Left clicks, one at a time, until done() holds; aim() (a walk of the cursor, say) before each.
+    // A left click, after aim() (a walk of the cursor, say), after which done() must come to hold.
     ::testing::AssertionResult clickUntil(const std::function<bool()>& done, const std::string& what,
                                           const std::function<void()>& aim = {});
-    // Taps the key until the highlight leaves the place where it rested (or comes, or goes).
+    // Taps the key; the highlight must leave the place where it rested (or come, or go).
     ::testing::AssertionResult tapUntilTheHighlightLeaves(const std::string& key);
-    // Clicks until the highlight leaves the place where it rested.
+    // Clicks; the highlight must leave the place where it rested.
     ::testing::AssertionResult clickUntilTheHighlightLeaves();
 
 private:
+    // The tap from the highlight resting on `from`; where it came to rest lands in *landed.
+    ::testing::AssertionResult tapTo(const std::string& key, const std::string& row, const GameBar& from,
+                                     GameBar* landed);
+    // The bar, seen at rest, lies on the named row.
+    ::testing::AssertionResult rests(const std::string& row, const GameBar& bar) const;
+    // Where each row of the menu lies, its highlight bar on row `at`.
+    void placeRows(const MenuRows& menu, int at, const GameBar& bar);
     std::string rowName(int index) const;
     std::string rowsText() const;
-    // Waits up to limit for a look at the highlight that differs from `from`.
-    bool highlightLeaves(const GameBar& from, std::chrono::milliseconds limit) const;
+    // Where the highlight rests now, by row, for a failure's message.
+    std::string landing() const;
+    // Makes the step, again while the game was stalled through it, until answered() holds.
+    ::testing::AssertionResult stepUntil(const std::function<void()>& step, const std::function<bool()>& answered,
+                                         const std::string& what);
+    // Whether the text of every row stands where the rows' places say, in a look at the screen.
+    ::testing::AssertionResult rowsShowText() const;
 
     std::string window_;
     WindowGeometry geometry_;
@@ -145,4 +172,6 @@ private:
     float rowRight_ = 0.0f;
     float rowHeight_ = 0.0f;
     float pitch_ = 0.0f;
+    // The looks of choice values seen so far, by row and value: pixels inside the highlight bar.
+    std::map<std::string, std::map<std::string, std::vector<unsigned int>>> choiceLooks_;
 };

@@ -2,7 +2,7 @@
 // test's own, at 1280 x 720 (where the screen's centre lies on the main menu's list) and at
 // 1920 x 1080. The main menu opens on its first entry, and a window re-created by the options menu
 // or by a click on the maker's logo leaves the menu as it was for the steps that follow. Each step
-// reads the row it landed on; a tap or click the game lost is made again.
+// reads the row it landed on; it is made again only when the game drew no frame after it.
 #include "game_process.h"
 #include "menu_screen.h"
 #include "screen_capture.h"
@@ -42,14 +42,14 @@ protected:
         // The pointer stays where the server put it, mid-screen: the game must not take that for a move.
     }
 
-    // Starts the game and waits for its main menu to rest.
+    // Starts the game and waits for its main menu to rest on "Play".
     void startGame(const std::vector<std::string>& environment = {}) {
         // Tests run in one process share HOME: no settings nor log of an earlier game.
         fs::remove_all(game.userFolder);
         ASSERT_TRUE(game.start(environment)) << "cannot start " << GLOAMRUSH_EXECUTABLE;
         ASSERT_TRUE(game.waitForLogLine("Init done.", 120s)) << game.output();
         ASSERT_NO_FATAL_FAILURE(findAndFocusWindow());
-        ASSERT_FALSE(menus.highlightWithin(20s).empty()) << "no main menu came";
+        ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
     }
 
     // Without a window manager nobody hands out the keyboard focus: the test does, again after
@@ -74,10 +74,9 @@ protected:
     // Starts the game, opens the options menu with the keys and goes up to "Back" (the highlight
     // wraps), the cursor resting off every row, away from the centre where a new window puts it.
     void openOptionsAtRest(const std::string& shotName, OptionsRows& rows) {
-        ASSERT_NO_FATAL_FAILURE(startGame());
         // The rows are known from the menu as it opens: wherever the walk leaves the highlight, the
         // keys go on from that row.
-        ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
+        ASSERT_NO_FATAL_FAILURE(startGame());
         walkGameCursorTo(kRestingX, kRestingY);
         ASSERT_TRUE(menus.moveTo("Options"));
         rows.options = menus.restingBar();
@@ -91,7 +90,7 @@ protected:
     }
 
     // A left click that re-creates the window: the new one gets the focus once it is up. The click
-    // is made again, after aim(), only when neither a new window nor `answered` shows the game saw it.
+    // is made again, after aim(), only when the game stalled before it took the click.
     void clickAndRefocus(const std::function<bool()>& answered = [] { return false; },
                          const std::function<void()>& aim = {}) {
         const std::string old = window;
@@ -113,8 +112,6 @@ protected:
         return bar;
     }
 
-    GameBar tap(const std::string& key) { return inGameUnits(tapUntilTheHighlightMoves(key), geometry()); }
-
     PrivateXServer xServer{GetParam()};
     GameProcess game{GLOAMRUSH_EXECUTABLE, std::getenv("HOME")};
     std::string window;
@@ -127,9 +124,8 @@ TEST_P(PointerTest, MainMenuOpensOnItsFirstEntryWithThePointerAtRest) {
     ASSERT_FALSE(first.empty());
     pause(1000ms);
     EXPECT_TRUE(shoot("02_main_menu_later").near(first)) << "a pointer at rest changes nothing";
-    // Up from the first entry wraps to "Exit" at the bottom; from any other it goes up.
-    const GameBar up = tap("Up");
-    EXPECT_GT(up.top, first.bottom) << up << " after Up from " << first;
+    // Up from the first entry wraps to "Exit" at the bottom.
+    EXPECT_TRUE(menus.tapTo("Up", "Exit"));
 }
 
 TEST_P(PointerTest, WindowModeChangeLeavesTheOptionsMenuAsItWasForTheStepsThatFollow) {
@@ -150,9 +146,8 @@ TEST_P(PointerTest, WindowModeChangeLeavesTheOptionsMenuAsItWasForTheStepsThatFo
 
     // The steps that follow start from there: Back leads to the main menu, still on "Options".
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
-    const GameBar mainMenu = menus.highlightWithin(20s);
+    EXPECT_TRUE(menus.open(kMainMenuRows, "Options"));
     shoot("13_main_menu_windowed");
-    EXPECT_TRUE(mainMenu.near(rows.options)) << mainMenu << ", expected Options " << rows.options;
 }
 
 // A click on a choice only cycles it: Window Mode re-creates the window and leaves "Back" highlighted
@@ -209,9 +204,9 @@ TEST_P(PointerTest, ClickOnTheMakersLogoLeavesFullScreenAndActivatesNothingElse)
     EXPECT_NE(opened[0].find("file://"), std::string::npos) << opened[0];
 
     // The next step moves on from the same entry.
-    const GameBar down = tap("Down");
-    EXPECT_FALSE(down.empty());
-    EXPECT_FALSE(down.near(before)) << "Down did not move the highlight";
+    const int row = menus.rowOf(before);
+    ASSERT_GE(row, 0) << before << " lies on no row of the main menu";
+    EXPECT_TRUE(menus.tapTo("Down", kMainMenuRows.rows[std::size_t(row + 1) % kMainMenuRows.rows.size()].label));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PointerTest, ::testing::Values("1280x720x24", "1920x1080x24"),

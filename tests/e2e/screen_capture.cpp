@@ -5,6 +5,8 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 unsigned int ScreenImage::pixel(int x, int y) const {
@@ -54,9 +56,14 @@ ScreenImage captureScreen() {
         const int redShift = channelShift(xImage->red_mask);
         const int greenShift = channelShift(xImage->green_mask);
         const int blueShift = channelShift(xImage->blue_mask);
+        // Read straight from the image's rows where its pixels are 32-bit words in this machine's
+        // byte order (as Xvfb's are): a call per pixel makes a look at the screen too slow to catch
+        // the game's frames.
+        const bool words = xImage->bits_per_pixel == 32 && xImage->byte_order == LSBFirst;
         for (int y = 0; y < image.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(xImage->data + std::ptrdiff_t(y) * xImage->bytes_per_line);
             for (int x = 0; x < image.width; ++x) {
-                const unsigned long value = XGetPixel(xImage, x, y);
+                const unsigned long value = words ? row[x] : XGetPixel(xImage, x, y);
                 unsigned char* out = &image.rgb[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 3];
                 out[0] = (unsigned char)((value & xImage->red_mask) >> redShift);
                 out[1] = (unsigned char)((value & xImage->green_mask) >> greenShift);
