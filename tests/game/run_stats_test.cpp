@@ -34,21 +34,6 @@ namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
 
-RunStats plausibleRun() {
-    RunStats run;
-    run.valid = true;
-    run.startWave = 20;
-    run.lastWave = 23;
-    run.completed = true;
-    run.zones = 4;
-    run.maxMultiplier = 17;
-    run.kills = 812;
-    run.superbeamsUsed = 6;
-    run.trinketsCollected = 240;
-    run.trinketsSpawned = 311;
-    return run;
-}
-
 // A Waves game started at the checkpoint of wave index 20 and lost in index 23.
 RunStats wavesRun() {
     RunStats run;
@@ -60,6 +45,14 @@ RunStats wavesRun() {
     run.superbeamsUsed = 6;
     run.trinketsCollected = 240;
     run.trinketsSpawned = 311;
+    return run;
+}
+
+// Every field away from its default, for the equality test (not a run the game could record).
+RunStats runWithEveryFieldSet() {
+    RunStats run = wavesRun();
+    run.completed = true;
+    run.zones = 4;
     return run;
 }
 
@@ -106,8 +99,8 @@ TEST(RunStats, StartsEmptyWithMultiplierOne) {
 }
 
 TEST(RunStats, EqualityComparesEveryField) {
-    const RunStats base = plausibleRun();
-    EXPECT_EQ(base, plausibleRun());
+    const RunStats base = runWithEveryFieldSet();
+    EXPECT_EQ(base, runWithEveryFieldSet());
     RunStats changed[10];
     for (RunStats& run : changed) {
         run = base;
