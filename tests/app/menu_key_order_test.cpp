@@ -78,14 +78,9 @@ TEST_F(MenuKeyOrderTest, KeysAndClicksOfOnePollChooseTheRowTheyWouldOneByOne) {
     const InputControl Return{InputKey, kKeyEnter};
     const InputControl Down{InputKey, kKeyDown};
     const InputControl Click{InputMouseButton, kMouseLeft};
-    // The actions delivered in one event poll, then one pass of the loop running that many steps.
-    struct Poll {
-        std::vector<InputAction> actions;
-        int steps;
-    };
     struct Case {
         const char* name;
-        std::vector<Poll> polls;
+        std::vector<InputPoll> polls;
         const char* chosen;
     };
     const Case cases[] = {
@@ -122,10 +117,8 @@ TEST_F(MenuKeyOrderTest, KeysAndClicksOfOnePollChooseTheRowTheyWouldOneByOne) {
         app.runSteps(kMaxStep / 2.0);   // the menu's first look: a resting cursor is no move
         ASSERT_EQ(menu->selected, 0);
 
-        for (const Poll& poll : c.polls) {
-            for (const InputAction& action : poll.actions) {
-                deliverInputAction(action);
-            }
+        for (const InputPoll& poll : c.polls) {
+            deliverInputPoll(poll);
             app.runSteps(kMaxStep * (double(poll.steps) - 0.5));
         }
         EXPECT_EQ(gChosen, std::vector<std::string>{c.chosen});

@@ -149,11 +149,6 @@ TEST_F(InputStepsTest, ActionsOfSeveralKeysAndButtonsAreSeenInTheOrderTheyCame) 
     const InputControl Shift{InputKey, GLFW_KEY_LEFT_SHIFT};
     const InputControl Tab{InputKey, GLFW_KEY_TAB};
     const InputControl Click{InputMouseButton, GLFW_MOUSE_BUTTON_LEFT};
-    // The actions delivered in one event poll, then one pass of the loop running that many steps.
-    struct Poll {
-        std::vector<InputAction> actions;
-        int steps;
-    };
     // What a control reads step by step: Up, Pressed, Held, Released.
     struct Reading {
         InputControl control;
@@ -161,7 +156,7 @@ TEST_F(InputStepsTest, ActionsOfSeveralKeysAndButtonsAreSeenInTheOrderTheyCame) 
     };
     struct Case {
         const char* name;
-        std::vector<Poll> polls;
+        std::vector<InputPoll> polls;
         std::vector<Reading> expected;
     };
     const Case cases[] = {
@@ -219,10 +214,8 @@ TEST_F(InputStepsTest, ActionsOfSeveralKeysAndButtonsAreSeenInTheOrderTheyCame) 
             app.watchedControls.push_back(reading.control);
         }
         app.controlStates.clear();
-        for (const Poll& poll : c.polls) {
-            for (const InputAction& action : poll.actions) {
-                deliverInputAction(action);
-            }
+        for (const InputPoll& poll : c.polls) {
+            deliverInputPoll(poll);
             app.runSteps(poll.steps == 0 ? 0.0 : kMaxStep * (double(poll.steps) - 0.5));
         }
         ASSERT_EQ(app.controlStates.size(), c.expected.size());

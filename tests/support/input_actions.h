@@ -4,6 +4,8 @@
 
 #include "engine/input.h"
 
+#include <vector>
+
 enum InputDevice { InputKey, InputMouseButton };
 
 // A key (GLFW key code) or a mouse button (GLFW button number).
@@ -28,4 +30,16 @@ inline void deliverInputAction(const InputAction& action) {
 
 inline ButtonState inputControlState(const InputControl& control) {
     return control.device == InputKey ? keyState(control.code) : mouseButtonState(control.code);
+}
+
+// The actions delivered in one event poll, then one pass of the loop running that many steps.
+struct InputPoll {
+    std::vector<InputAction> actions;
+    int steps;
+};
+
+inline void deliverInputPoll(const InputPoll& poll) {
+    for (const InputAction& action : poll.actions) {
+        deliverInputAction(action);
+    }
 }
