@@ -219,13 +219,14 @@ TEST_F(OptionsTest, APadUnpluggedWhileOpenFallsBackToTheKeyboardOnEitherStack) {
     }
 }
 
-TEST_F(OptionsTest, EachChoiceIsAppliedAtOnceAndClicks) {
+TEST_F(OptionsTest, EachChoiceIsAppliedAtOnceClicksAndKeepsTheHighlight) {
     struct Case {
         const char* id;
         bool right;
     };
     const Case cases[] = {
-        {"deadzone", true}, {"sound", false}, {"music", true}, {"tutorial", true}, {"trinket_help", true},
+        {"controls", true}, {"deadzone", true}, {"sound", false},
+        {"music", true},    {"tutorial", true}, {"trinket_help", true},
     };
     ClickCounter clicks;
     ASSERT_TRUE(clicks.ok());
@@ -240,8 +241,11 @@ TEST_F(OptionsTest, EachChoiceIsAppliedAtOnceAndClicks) {
         clicks.forget();
         stepChoice(menu, c.id, c.right);
         EXPECT_EQ(clicks.clicks(), 1);
+        EXPECT_EQ(menu->selected, menu->findEntryIndex(c.id));   // only a window change leaves for Back
         const std::string id = c.id;
-        if (id == "deadzone") {
+        if (id == "controls") {
+            EXPECT_EQ(gControlType, ControlType::KeyboardMouse);   // wrapped past the one pad
+        } else if (id == "deadzone") {
             EXPECT_EQ(gSettings.deadzoneIndex, 2);
             EXPECT_FLOAT_EQ(gStickDeadzone, 0.18f);
         } else if (id == "sound") {

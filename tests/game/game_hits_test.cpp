@@ -200,6 +200,9 @@ TEST_F(GameHitsTest, BeamShapeByCircleOrByTriangles) {
     EXPECT_FALSE(game->beamHitsEnemy(beam, onBeam)) << "no triangles, no hit";
     onBeam->triangles = {Triangle{{-10.0f, -10.0f}, {10.0f, -10.0f}, {0.0f, 10.0f}}};
     EXPECT_TRUE(game->beamHitsEnemy(beam, onBeam));
+    // Up at the far end, only the beam's second triangle reaches it.
+    onBeam->triangles = {Triangle{{70.0f, -20.0f}, {90.0f, -20.0f}, {80.0f, -10.0f}}};
+    EXPECT_TRUE(game->beamHitsEnemy(beam, onBeam));
     onBeam->triangles = {Triangle{{-10.0f, 60.0f}, {10.0f, 60.0f}, {0.0f, 80.0f}}};
     EXPECT_FALSE(game->beamHitsEnemy(beam, onBeam));
 }

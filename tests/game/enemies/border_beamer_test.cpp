@@ -313,6 +313,24 @@ TEST_F(BorderBeamerGameTest, FirstMemberFiresSixSecondsAfterArrivingForTwoSecond
     EXPECT_EQ(secondMemberBeams, 0);
 }
 
+// The far half of the diamond hurts too: the ship stands past the beam's middle, clear of its near half.
+TEST_F(BorderBeamerGameTest, TheBeamTakesALifeBeyondItsMiddle) {
+    addPair();
+    for (BorderBeamer* member : {first, second}) {
+        member->spawnTimer = 0.0f;
+        member->velocity = {0.0f, 0.0f};
+    }
+    first->cycleTime = 6.5f - kStep;
+    game->player.position = {720.0f, 600.0f};
+    step(kStep);
+    ASSERT_TRUE(first->firing);
+    Triangle halves[2];
+    first->beam.hitTriangles(halves);
+    const Circle ship{game->player.position, kPlayerSize * 0.5f};
+    ASSERT_FALSE(ship.overlapsTriangle(halves[0]));
+    EXPECT_EQ(game->player.lives, 2);
+}
+
 TEST_F(BorderBeamerGameTest, KilledPartnerLeavesTheOtherIdleAndSafe) {
     addPair();
     game->player.lives = 1000;
