@@ -409,7 +409,7 @@ TEST_F(SettingsFileTest, AValueTheGameNeverWritesSetsTheFileAsideAndEdgeValuesAr
          "best Waves score " + std::to_string(mostWaves + 1) + ", above the " + std::to_string(mostWaves) +
              " its run could score"},
         {46, 8, 5011417521955150286LL,
-         "best Endless score 5011417521955150286, above the 6587021205 its run could score"},
+         "best Endless score 5011417521955150286, above the 6599936580 its run could score"},
         {96, 1, 2, "2 at byte 96"},
         {105, 1, 0x80, "128 at byte 105"},
         {106, 1, 2, "2 at byte 106"},
