@@ -11,7 +11,8 @@ constexpr int kTadpoleWorth[3] = {5, 10, 20};   // by generation: 0 (split twice
 constexpr int kDiverWorth = 20;
 constexpr int kBeamerWorth = 30;
 constexpr int kLoneSnakeWorth = 40;             // a segment with no neighbour left
-constexpr int kNoWorth = 0;                     // border beamers, asteroids, patrols, stations, bullets, linked segments
+// Border beamers, asteroids, patrols and their stations, bullets, and a segment still linked.
+constexpr int kNoWorth = 0;
 
 // The most any kill is worth.
 constexpr int kMostKillWorth =
