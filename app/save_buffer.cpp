@@ -76,7 +76,8 @@ void SaveBuffer::putInt64(std::int64_t value) { putBytes(*this, std::uint64_t(va
 void SaveBuffer::putFlag(bool value) { putBytes(*this, value ? 1 : 0, 1); }
 std::int32_t SaveBuffer::takeInt32() { return std::int32_t(std::uint32_t(takeBytes(*this, 4))); }
 std::int64_t SaveBuffer::takeInt64() { return std::int64_t(takeBytes(*this, 8)); }
-bool SaveBuffer::takeFlag() { return takeBytes(*this, 1) != 0; }
+bool SaveBuffer::takeFlag() { return takeByte() != 0; }
+std::uint8_t SaveBuffer::takeByte() { return std::uint8_t(takeBytes(*this, 1)); }
 
 bool SaveBuffer::writeToFile(const std::string& path) const {
     if (path.empty()) {

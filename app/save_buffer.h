@@ -27,6 +27,8 @@ struct SaveBuffer {
     std::int32_t takeInt32();
     std::int64_t takeInt64();
     bool takeFlag();
+    // A flag's byte as it stands.
+    std::uint8_t takeByte();
 
     // Replaces the file at path with all 512 bytes without ever leaving it half written: the
     // block goes to path + ".tmp" in the same folder, is flushed and synced, then renamed over

@@ -1,12 +1,17 @@
-// Moving a file the game cannot use out of its place under a name of its own, never over another.
+// Keeping a file the game cannot use as it stands under a name of its own beside it, never over another.
 #include "app/set_aside_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+std::string asideName(const std::string& path, const std::string& label, int number) {
+    return path + "." + label + "-" + std::to_string(number);
+}
 
 // Renames without replacing: false with errno EEXIST when the new name is taken.
 bool renameWithoutReplacing(const std::string& from, const std::string& to) {
@@ -25,11 +30,55 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Every byte left to read from one open file written to the other, then synced.
+bool copyContents(int from, int to) {
+    char block[4096];
+    for (;;) {
+        const ssize_t got = read(from, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got == 0 && fsync(to) == 0;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = write(to, block + done, std::size_t(got - done));
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put <= 0) {
+                return false;
+            }
+            done += put;
+        }
+    }
+}
+
+// A new file at aside holding all of source; false when the name is taken (errno EEXIST) or the
+// copy failed, which leaves nothing there.
+bool copyToNewFile(int source, const std::string& aside) {
+    const int copy = open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (copy < 0) {
+        return false;
+    }
+    bool copied = copyContents(source, copy);
+    int error = errno;
+    if (close(copy) != 0 && copied) {
+        copied = false;
+        error = errno;
+    }
+    if (!copied) {
+        unlink(aside.c_str());
+        errno = error;
+    }
+    return copied;
+}
+
 } // namespace
 
 std::string setFileAside(const std::string& path, const std::string& label) {
     for (int number = 1; number <= kMaxSetAsideNumber; ++number) {
-        const std::string aside = path + "." + label + "-" + std::to_string(number);
+        const std::string aside = asideName(path, label, number);
         if (renameWithoutReplacing(path, aside)) {
             return aside;
         }
@@ -38,4 +87,24 @@ std::string setFileAside(const std::string& path, const std::string& label) {
         }
     }
     return {};
+}
+
+std::string copyFileAside(const std::string& path, const std::string& label) {
+    const int source = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0) {
+        return {};
+    }
+    std::string kept;
+    for (int number = 1; number <= kMaxSetAsideNumber && kept.empty(); ++number) {
+        const std::string aside = asideName(path, label, number);
+        if (copyToNewFile(source, aside)) {
+            kept = aside;
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    const int error = errno;
+    close(source);
+    errno = error;
+    return kept;
 }

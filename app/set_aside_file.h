@@ -1,4 +1,5 @@
-// Moving a file the game cannot use out of its place under a name of its own, never over another.
+// Keeping a file the game cannot use as it stands under a name of its own beside it, never over
+// another: moved out of its place, or copied when the game goes on to save over it.
 #pragma once
 
 #include <string>
@@ -10,3 +11,6 @@ constexpr int kMaxSetAsideNumber = 999;
 // earlier kept file is never replaced. The new path, or empty when nothing could be renamed
 // (errno tells why).
 std::string setFileAside(const std::string& path, const std::string& label);
+// Copies the whole file at path, synced, to the same kind of name, leaving path as it is. The
+// copy's path, or empty when no whole copy could be made (errno tells why; nothing is left behind).
+std::string copyFileAside(const std::string& path, const std::string& label);

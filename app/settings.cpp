@@ -34,14 +34,11 @@ std::string impossibleBest(const char* mode, GameModeType type, std::int64_t sco
 
 Settings defaultSettings() { return Settings(); }
 
-std::string impossibleSettingsValue(const Settings& settings) {
+std::string impossibleBestResult(const Settings& settings) {
     for (const std::string& problem : {
              impossibleBest("Waves", GameModeWaves, settings.bestScoreWaves, settings.bestRunWaves),
              impossibleBest("Endless", GameModeEndless, settings.bestScoreEndless, settings.bestRunEndless),
              outside("highest wave", settings.highestWave, 0, kLastWaveIndex),
-             outside("dead-zone step", settings.deadzoneIndex, 0, kSettingsDeadzoneCount - 1),
-             outside("sound volume", settings.soundVolume, 0, kSettingsMaxVolume),
-             outside("music volume", settings.musicVolume, 0, kSettingsMaxVolume),
          }) {
         if (!problem.empty()) {
             return problem;

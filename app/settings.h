@@ -37,9 +37,10 @@ extern SaveLevel gSaveLevel;   // SaveLevelNone at start-up
 extern int gSaveRequestCount;  // requests made so far, raising the level or not
 
 Settings defaultSettings();
-// The first value the game never stores in these settings, as "<field> <value>"; empty when the
-// game could have stored them all. A best score is held to what its run could have scored.
-std::string impossibleSettingsValue(const Settings& settings);
+// The first best result (a best score, its run, the highest wave) the game never records, as
+// "<field> <value>"; empty when the game could have recorded them all. A best score is held to
+// what its run could have scored. The options are not looked at.
+std::string impossibleBestResult(const Settings& settings);
 
 // gSaveLevel = max(gSaveLevel, level); counts the request.
 void requestSave(SaveLevel level);

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 SaveRetry gSaveRetry;
 
@@ -40,44 +41,99 @@ void writeSettings(SaveBuffer& buffer, const Settings& settings) {
     buffer.putFlag(settings.showTrinketHelp);
 }
 
-// Reads the fields after the version as they stand; a flag is any byte but 0.
-void readSettings(SaveBuffer& buffer, Settings& settings) {
+// Reads the best results after the version as they stand; a flag is any byte but 0.
+void readBestResults(SaveBuffer& buffer, Settings& settings) {
     settings.bestScoreWaves = buffer.takeInt64();
     readRunStats(buffer, settings.bestRunWaves);
     settings.bestScoreEndless = buffer.takeInt64();
     readRunStats(buffer, settings.bestRunEndless);
     settings.highestWave = buffer.takeInt32();
-    settings.deadzoneIndex = buffer.takeInt32();
-    settings.fullscreen = buffer.takeFlag();
-    settings.soundVolume = buffer.takeInt32();
-    settings.musicVolume = buffer.takeInt32();
-    settings.vibration = buffer.takeFlag();
-    settings.showTutorial = buffer.takeFlag();
-    settings.showTrinketHelp = buffer.takeFlag();
 }
 
-// The first byte of the block that a save of what was read from it would not write back: a flag
-// other than 0 or 1, or, in a file of this version, anything but zeros after the fields. A newer
-// version may keep fields of its own there. -1 when there is none.
-int firstByteNotWrittenBack(const std::uint8_t (&bytes)[kSaveBlockSize], const Settings& read) {
+// An option the file held outside its range, and the default it was given instead.
+struct ResetOption {
+    const char* name;
+    std::int64_t found;
+    std::int64_t reset;
+};
+using ResetOptions = std::vector<ResetOption>;
+
+// A value outside low..high leaves the option at the default it holds, and is noted.
+void takeOption(SaveBuffer& buffer, std::int32_t& option, const char* name, std::int32_t low, std::int32_t high,
+                ResetOptions& resets) {
+    const std::int32_t value = buffer.takeInt32();
+    if (value >= low && value <= high) {
+        option = value;
+    } else {
+        resets.push_back({name, value, option});
+    }
+}
+
+// A flag's byte is 0 or 1; any other leaves the option at the default it holds, and is noted.
+void takeOptionFlag(SaveBuffer& buffer, bool& option, const char* name, ResetOptions& resets) {
+    const std::uint8_t byte = buffer.takeByte();
+    if (byte <= 1) {
+        option = byte == 1;
+    } else {
+        resets.push_back({name, byte, option ? 1 : 0});
+    }
+}
+
+// Reads the options after the best results into settings that hold the defaults; returns those
+// found out of range, in the file's order.
+ResetOptions readOptions(SaveBuffer& buffer, Settings& settings) {
+    ResetOptions resets;
+    takeOption(buffer, settings.deadzoneIndex, "dead-zone step", 0, kSettingsDeadzoneCount - 1, resets);
+    takeOptionFlag(buffer, settings.fullscreen, "full screen", resets);
+    takeOption(buffer, settings.soundVolume, "sound volume", 0, kSettingsMaxVolume, resets);
+    takeOption(buffer, settings.musicVolume, "music volume", 0, kSettingsMaxVolume, resets);
+    takeOptionFlag(buffer, settings.vibration, "vibration", resets);
+    takeOptionFlag(buffer, settings.showTutorial, "tutorial", resets);
+    takeOptionFlag(buffer, settings.showTrinketHelp, "trinket help", resets);
+    return resets;
+}
+
+// "music volume 11, reset to 8; ..." for the log.
+std::string describe(const ResetOptions& resets) {
+    std::string text;
+    for (const ResetOption& reset : resets) {
+        text += (text.empty() ? "" : "; ") + std::string(reset.name) + " " + std::to_string(reset.found) +
+                ", reset to " + std::to_string(reset.reset);
+    }
+    return text;
+}
+
+// Where the options lie in the block.
+struct OptionBytes {
+    int from;
+    int to;   // one past the last
+};
+
+// The first byte outside the options that a save of what was read would not write back: a run's
+// flag other than 0 or 1, or, in a file of this version, anything but zeros after the fields. A
+// newer version may keep fields of its own there. -1 when there is none.
+int firstByteNotWrittenBack(const std::uint8_t (&bytes)[kSaveBlockSize], const Settings& read,
+                            OptionBytes options) {
     SaveBuffer written = SaveBuffer::forWriting();
     writeSettings(written, read);
     const int end = read.version == kSettingsVersion ? kSaveBlockSize : written.position;
     for (int at = 0; at < end; ++at) {
-        if (bytes[at] != written.data[at]) {
+        const bool option = at >= options.from && at < options.to;
+        if (!option && bytes[at] != written.data[at]) {
             return at;
         }
     }
     return -1;
 }
 
-// Why the game never wrote the block read into settings, or empty when it could have.
-std::string neverWritten(const std::uint8_t (&bytes)[kSaveBlockSize], const Settings& read) {
-    const std::string value = impossibleSettingsValue(read);
+// Why the game never wrote the block read into settings, or empty when it could have but for
+// the options, which are checked one by one.
+std::string neverWritten(const std::uint8_t (&bytes)[kSaveBlockSize], const Settings& read, OptionBytes options) {
+    const std::string value = impossibleBestResult(read);
     if (!value.empty()) {
         return value;
     }
-    const int at = firstByteNotWrittenBack(bytes, read);
+    const int at = firstByteNotWrittenBack(bytes, read, options);
     return at < 0 ? std::string() : std::to_string(bytes[at]) + " at byte " + std::to_string(at);
 }
 
@@ -137,51 +193,68 @@ SettingsRead readSettingsBlock(const std::string& path) {
     return result;
 }
 
-// A file start-up could not use: it is set aside before anything is saved in its place.
-struct UnusableSettingsFile {
-    bool waiting = false;        // not yet set aside
-    std::string label;           // names the kept copy: "settings2.dat.<label>-<n>"
+// A file start-up found faulty: it is kept aside before anything is saved in its place. One that
+// cannot be used is moved away for the defaults; one whose only fault is an option out of range is
+// copied, and saved again in its place with those options reset.
+struct FaultySettingsFile {
+    bool waiting = false;        // not yet kept
+    bool copy = false;           // kept by a copy, not by moving it
+    std::string label;           // names the kept file: "settings2.dat.<label>-<n>"
     std::string why;             // for the log line
     bool failureLogged = false;
 };
-UnusableSettingsFile gUnusableSettingsFile;
+FaultySettingsFile gFaultySettingsFile;
 
-// True once nothing unusable waits at path; false while it stays there, unkept.
-bool setAsideUnusableFile(const std::string& path) {
-    UnusableSettingsFile& file = gUnusableSettingsFile;
+// True once nothing faulty waits at path unkept; false while it stays there, unkept.
+bool keepFaultyFile(const std::string& path) {
+    FaultySettingsFile& file = gFaultySettingsFile;
     if (!file.waiting) {
         return true;
     }
-    const std::string kept = setFileAside(path, file.label);
+    const std::string kept = file.copy ? copyFileAside(path, file.label) : setFileAside(path, file.label);
     const int error = errno;
     struct stat info {};
     if (kept.empty() && lstat(path.c_str(), &info) == 0) {
         if (!file.failureLogged) {
-            logMessage("Settings file %s %s and cannot be moved aside (%s): it is left as it is "
+            logMessage("Settings file %s %s and cannot be %s aside (%s): it is left as it is "
                        "and nothing is saved over it until it can be",
-                       path.c_str(), file.why.c_str(), std::strerror(error));
+                       path.c_str(), file.why.c_str(), file.copy ? "copied" : "moved", std::strerror(error));
             file.failureLogged = true;
         }
         return false;
     }
     if (!kept.empty()) {
-        logMessage("Settings file %s %s: kept as %s, using the defaults", path.c_str(),
-                   file.why.c_str(), kept.c_str());
+        logMessage("Settings file %s %s: %s %s, %s", path.c_str(), file.why.c_str(),
+                   file.copy ? "copied to" : "kept as", kept.c_str(),
+                   file.copy ? "the rest of it is used as it stands" : "using the defaults");
     }
     file.waiting = false;
     return true;
 }
 
-// The defaults are saved like any other change: a failed try is retried while the game runs.
-void replaceWithDefaults() {
-    gSettings = defaultSettings();
+// The settings in memory are saved like any other change: a failed try is retried while the game runs.
+void saveAtOnce() {
     requestSave(SaveLevelSettings);
     saveSettingsIfDue(false, 0.0f);
 }
 
+void replaceWithDefaults() {
+    gSettings = defaultSettings();
+    saveAtOnce();
+}
+
 void keepThenReplaceWithDefaults(const char* label, const std::string& why) {
-    gUnusableSettingsFile = UnusableSettingsFile{true, label, why, false};
+    gFaultySettingsFile = FaultySettingsFile{true, false, label, why, false};
     replaceWithDefaults();
+}
+
+// The file, with its best results, stays in use: only the options named go back to their defaults.
+void copyThenSaveWithOptionsReset(const ResetOptions& resets) {
+    const std::string why = std::string(resets.size() == 1 ? "holds an option out of its range"
+                                                           : "holds options out of their range") +
+                            " (" + describe(resets) + ")";
+    gFaultySettingsFile = FaultySettingsFile{true, true, "out-of-range", why, false};
+    saveAtOnce();
 }
 
 std::string unreadableReason(const SettingsRead& found) {
@@ -229,7 +302,7 @@ void warnWhenNothingCanBeSaved(const std::string& path) {
 std::string settingsFilePath() { return userFilePath(kSettingsFolder, kSettingsFileName); }
 
 void loadSettings() {
-    gUnusableSettingsFile = UnusableSettingsFile{};
+    gFaultySettingsFile = FaultySettingsFile{};
     const std::string path = settingsFilePath();
     warnWhenNothingCanBeSaved(path);
     const SettingsRead found = path.empty() ? SettingsRead{} : readSettingsBlock(path);
@@ -270,18 +343,23 @@ void loadSettings() {
     // A newer version keeps this layout; it is written back as 7 by the next save.
     Settings read = defaultSettings();
     read.version = version;
-    readSettings(buffer, read);
-    const std::string impossible = neverWritten(found.bytes, read);
+    readBestResults(buffer, read);
+    const int optionsFrom = buffer.position;
+    const ResetOptions resets = readOptions(buffer, read);
+    const std::string impossible = neverWritten(found.bytes, read, {optionsFrom, buffer.position});
     if (!impossible.empty()) {
         keepThenReplaceWithDefaults("out-of-range", "holds a value the game never writes (" + impossible + ")");
         return;
     }
     gSettings = read;
+    if (!resets.empty()) {
+        copyThenSaveWithOptionsReset(resets);
+    }
 }
 
 bool saveSettings() {
     const std::string path = settingsFilePath();
-    if (path.empty() || !setAsideUnusableFile(path)) {
+    if (path.empty() || !keepFaultyFile(path)) {
         return false;
     }
     gSettings.version = kSettingsVersion;

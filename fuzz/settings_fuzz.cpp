@@ -33,7 +33,7 @@ bool settingsUsable(const Settings& settings) {
            inRange(settings.deadzoneIndex, 0, kSettingsDeadzoneCount - 1) &&
            inRange(settings.soundVolume, 0, kSettingsMaxVolume) &&
            inRange(settings.musicVolume, 0, kSettingsMaxVolume) && settings.bestScoreWaves >= 0 &&
-           settings.bestScoreEndless >= 0 && impossibleSettingsValue(settings).empty();
+           settings.bestScoreEndless >= 0 && impossibleBestResult(settings).empty();
 }
 
 bool sameStoredValues(const Settings& a, const Settings& b) {
@@ -49,13 +49,10 @@ std::int32_t storedVersion(const std::uint8_t* data) {
                         std::uint32_t(data[3]) << 24);
 }
 
-// An unusable input (short, of an older version, or holding a value the game never writes) is
-// kept whole beside the file before the defaults replace it; the copies are removed so they do
-// not pile up over a fuzzing run.
-void checkAndRemoveKeptCopies(const std::string& path, const std::uint8_t* data, std::size_t size) {
+// The files kept beside the settings file (not its temporary).
+std::vector<std::filesystem::path> keptCopies(const std::string& path) {
     namespace fs = std::filesystem;
     const std::string keptPrefix = fs::path(path).filename().string() + ".";
-    const bool shortOrOld = size < 512 || storedVersion(data) < kSettingsVersion;
     std::vector<fs::path> kept;
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(path).parent_path())) {
         const std::string name = entry.path().filename().string();
@@ -63,14 +60,46 @@ void checkAndRemoveKeptCopies(const std::string& path, const std::uint8_t* data,
             kept.push_back(entry.path());
         }
     }
-    const bool defaulted = sameStoredValues(gSettings, defaultSettings());
-    if (kept.size() > 1 || (shortOrOld && kept.empty()) || (!kept.empty() && !defaulted)) {
+    return kept;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The best results lie between the version and the options.
+constexpr std::size_t kBestResultsFrom = 4;
+constexpr std::size_t kOptionsFrom = 92;
+
+std::string bestResults(const std::string& bytes) {
+    if (bytes.size() < kOptionsFrom) {
+        return {};
+    }
+    return bytes.substr(kBestResultsFrom, kOptionsFrom - kBestResultsFrom);
+}
+
+// An unusable input (short, of an older version, or holding a best result the game never records)
+// is kept whole beside the file before the defaults replace it; one with only options out of range
+// is kept likewise, and the file saved in its place keeps its best results. The copies are removed
+// so they do not pile up over a fuzzing run.
+void checkAndRemoveKeptCopies(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    namespace fs = std::filesystem;
+    const bool shortOrOld = size < 512 || storedVersion(data) < kSettingsVersion;
+    const std::vector<fs::path> kept = keptCopies(path);
+    if (kept.size() > 1 || (shortOrOld && kept.empty())) {
         abort();
     }
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const bool defaulted = sameStoredValues(gSettings, defaultSettings());
+    const bool optionsReset = kept.size() == 1 &&
+                              kept[0].filename().string().find(".out-of-range-") != std::string::npos &&
+                              bestResults(fileText(path)) == bestResults(input);
+    if (!kept.empty() && !defaulted && !optionsReset) {
+        abort();   // a faulty file's values were taken without its best results
+    }
     for (const fs::path& copy : kept) {
-        std::ifstream file(copy, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (bytes != std::string(reinterpret_cast<const char*>(data), size)) {
+        if (fileText(copy) != input) {
             abort();   // the kept copy is not the file as it was
         }
         fs::remove(copy);
@@ -95,6 +124,9 @@ int fuzzSettingsFile(const std::uint8_t* data, std::size_t size) {
         loadSettings();
         if (!sameStoredValues(loaded, gSettings)) {
             abort();   // a save lost or changed what was read
+        }
+        if (!keptCopies(path).empty()) {
+            abort();   // what was saved is read as it stands
         }
     }
     return 0;

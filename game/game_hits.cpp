@@ -54,8 +54,7 @@ void Game::hitEnemy(Enemy* enemy, bool byPlayer) {
     if (enemy->health > 0) {
         return;
     }
-    int factor = player.superbeamRunning() ? player.multiplier * 2 : player.multiplier;
-    int points = enemy->scoreValue() * factor;
+    int points = enemy->scoreValue() * player.scoringFactor();
     player.addScore(points, enemy->position.x, enemy->position.y);
     if (points > 0) {
         runStats.kills += 1;

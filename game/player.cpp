@@ -31,7 +31,6 @@ constexpr float kSuperbeamHoldMax = 0.75f;
 constexpr float kCubeLifetime = 8.0f;
 constexpr float kHitAttractorStrength = 25.0f;
 constexpr float kHitAttractorDuration = 2.0f;
-constexpr int kTrinketPointsPerMeter = 50;
 
 float countDown(float value, float dt) { return std::max(value - dt, 0.0f); }
 
@@ -255,7 +254,7 @@ void Player::collectTrinket(Trinket* t) {
     game->runStats.trinketsCollected += value;
     const bool running = superbeamRunning();
 
-    multiplierProgress += running ? 2 * value : value;
+    multiplierProgress += running ? kSuperbeamScoreFactor * value : value;
     while (multiplierProgress >= trinketsPerLevel()) {
         multiplierProgress -= trinketsPerLevel();
         multiplier += 1;
@@ -277,19 +276,18 @@ void Player::collectTrinket(Trinket* t) {
         extendRunningSuperbeam(gain);
     }
 
-    const int m = running ? 2 * multiplier : multiplier;
-    const int points = int(gain * float(kTrinketPointsPerMeter) * float(m));
+    const int points = int(gain * float(kTrinketPointsPerMeter) * float(scoringFactor()));
     addScore(points, t->position.x, t->position.y);
 }
 
 float Player::superbeamMeterGain(const Trinket& t) const {
     if (t.kind != TrinketKind::Cube) {
-        return 0.25f;
+        return kDiamondMeterGain;
     }
-    // A fresher cube fills more: full gain with 7 s or more of its 8 s left.
+    // A fresher cube fills more: the most with 7 s or more of its 8 s left.
     float r = t.lifetime / kCubeLifetime;
     r = r < 0.875f ? r / 0.875f : 1.0f;
-    return 0.5f + 0.5f * r;
+    return kMostMeterGain * (0.5f + 0.5f * r);
 }
 
 void Player::extendRunningSuperbeam(float gain) {
@@ -307,6 +305,10 @@ void Player::addScore(int points, float x, float y) {
         std::snprintf(text, sizeof text, "%d", points);
         spawnScorePopup(*game, text, x, y);
     }
+}
+
+int Player::scoringFactor() const {
+    return superbeamRunning() ? multiplier * kSuperbeamScoreFactor : multiplier;
 }
 
 int Player::trinketsPerLevel() const { return trinketsPerLevelAt(multiplier); }

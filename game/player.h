@@ -24,6 +24,14 @@ constexpr float kSuperbeamMeterFull = 7.0f;
 constexpr float kSuperbeamDuration = 6.0f;
 constexpr float kPlayerHitProtection = 3.0f;
 constexpr float kSuperbeamStartProtection = 1.5f;
+// While the SUPERBEAM runs, kill points, pickup points and multiplier progress count this many times.
+constexpr int kSuperbeamScoreFactor = 2;
+// A pickup scores its SUPERBEAM meter gain x this, at the scoring factor.
+constexpr int kTrinketPointsPerMeter = 50;
+// The meter a pickup fills: a diamond a quarter; a cube from half, near its end, up to the most while
+// fresh. No pickup fills more than the most.
+constexpr float kDiamondMeterGain = 0.25f;
+constexpr float kMostMeterGain = 1.0f;
 
 // What the ship drawing needs, handed to it whole; every field starts at 0.
 struct ShipDrawState {
@@ -59,6 +67,9 @@ public:
     void collectTrinket(Trinket* t);
     // Adds points, with a popup at (x, y) for a gain.
     void addScore(int points, float x, float y);
+    // What kills and pickups are scored at: the multiplier, x kSuperbeamScoreFactor while the
+    // SUPERBEAM runs.
+    int scoringFactor() const;
     // Trinket value needed for the next multiplier level.
     int trinketsPerLevel() const;
     // The same rule at any multiplier: the HUD counts its segments by it.

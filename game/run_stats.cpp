@@ -1,11 +1,12 @@
 // Statistics of one run: comparison, and what a run read back from disk can hold and score.
 #include "game/run_stats.h"
 
+#include "game/enemies/kill_worth.h"
 #include "game/player.h"
 #include "game/spawn_data.h"
-#include "game/trinket.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 
@@ -35,7 +36,7 @@ std::string firstOutside(std::initializer_list<RecordedField> fields) {
 // Each level costs at least the first level's trinket value in progress, and a pickup adds its
 // value, doubled under the SUPERBEAM.
 std::int64_t mostMultiplier(std::int32_t trinketsCollected) {
-    const std::int64_t progress = std::int64_t(kSuperbeamFactor) * trinketsCollected;
+    const std::int64_t progress = std::int64_t(kSuperbeamScoreFactor) * trinketsCollected;
     return 1 + progress / Player::trinketsPerLevelAt(1);
 }
 
@@ -101,23 +102,22 @@ std::string impossibleRunValue(const RunStats& stats, GameModeType mode) {
     return problem.empty() ? outsideTheCounts(stats) : problem;
 }
 
-// Every point comes from Game::hitEnemy or Player::collectTrinket, and both count what they score:
-// - a kill adds its enemy's value x the multiplier (x 2 under the SUPERBEAM) and, when that is more
-//   than 0, one kill;
-// - a pickup adds int(gain x 50 x the multiplier) (x 2 likewise) and its value to trinketsCollected;
-//   the gain is at most 1 for a cube of value 4 and 0.25 for a diamond of value 1;
+// Every point comes from Game::hitEnemy or Player::collectTrinket, at the player's scoring factor
+// (the multiplier, x kSuperbeamScoreFactor under the SUPERBEAM), and both count what they score:
+// - a kill adds its kind's worth, at most kMostKillWorth, and, when that is more than 0, one kill;
+// - a pickup adds int(its meter gain x kTrinketPointsPerMeter), the gain at most kMostMeterGain, and
+//   its trinket value, at least 1, to trinketsCollected: there are no more pickups than that count;
 // - the multiplier rises only at a level-up, which records it in maxMultiplier.
 // Nothing else bounds a score: an Endless run has no end, and the HUD's score widens for any
 // number of digits.
 std::int64_t mostPointsOfRun(const RunStats& stats) {
     const std::int64_t kills = std::max(stats.kills, 0);
-    const std::int64_t value = std::max(stats.trinketsCollected, 0);
-    const std::int64_t multiplier = std::max(stats.maxMultiplier, 0);
-    const std::int64_t cubeValue = trinketValue(TrinketKind::Cube);
-    const std::int64_t pickupPoints = (kSuperbeamFactor * kMostPointsPerCube * value + cubeValue - 1) / cubeValue;
-    const std::int64_t pointsPerMultiplier = kSuperbeamFactor * kMostPointsPerKill * kills + pickupPoints;
-    if (multiplier > 0 && pointsPerMultiplier > std::numeric_limits<std::int64_t>::max() / multiplier) {
+    const std::int64_t pickups = std::max(stats.trinketsCollected, 0);
+    const std::int64_t factor = std::int64_t(std::max(stats.maxMultiplier, 0)) * kSuperbeamScoreFactor;
+    const auto mostPickupPoints = std::int64_t(std::ceil(double(kMostMeterGain) * kTrinketPointsPerMeter));
+    const std::int64_t pointsPerFactor = kMostKillWorth * kills + mostPickupPoints * pickups;
+    if (factor > 0 && pointsPerFactor > std::numeric_limits<std::int64_t>::max() / factor) {
         return std::numeric_limits<std::int64_t>::max();
     }
-    return pointsPerMultiplier * multiplier;
+    return pointsPerFactor * factor;
 }

@@ -10,12 +10,6 @@
 constexpr int kLastWaveIndex = 29;
 constexpr int kCheckpointSpacing = 10;
 
-// The scoring rules a run's score is held to. A kill scores its enemy's value and a pickup its
-// meter gain x 50, both times the multiplier and doubled while the SUPERBEAM runs.
-constexpr int kMostPointsPerKill = 40;   // a lone Snake segment; every other kind is worth less
-constexpr int kMostPointsPerCube = 50;   // a fresh cube fills 1; a diamond fills 0.25 for a quarter of the value
-constexpr int kSuperbeamFactor = 2;      // on kill points, pickup points and multiplier progress
-
 // Built empty: every field 0 or false except maxMultiplier 1.
 struct RunStats {
     bool valid = false;                  // set as soon as a Game is built
@@ -38,6 +32,6 @@ inline bool operator!=(const RunStats& a, const RunStats& b) { return !(a == b);
 // Only Waves and Endless keep runs; any other mode has only the empty run.
 std::string impossibleRunValue(const RunStats& stats, GameModeType mode);
 // The most points a run with these statistics can score (INT64_MAX when that is more): every kill
-// at the most a kill is worth, every trinket value at the most a cube pays for it, all at the
-// highest multiplier and under the SUPERBEAM. A higher score is one no game reaches.
+// at the most any kind is worth, every unit of trinket value as a pickup of the most meter gain,
+// all at the highest multiplier and under the SUPERBEAM. A higher score is one no game reaches.
 std::int64_t mostPointsOfRun(const RunStats& stats);

@@ -8,6 +8,8 @@ class Game;
 class Renderer;
 
 enum class TrinketKind : int { Cube = 0, Diamond = 1 };
+// How many kinds there are, numbered from 0: it follows the last one above.
+constexpr int kTrinketKindCount = int(TrinketKind::Diamond) + 1;
 
 // Meter and statistics value: 4 for a Cube, 1 for a Diamond.
 int trinketValue(TrinketKind kind);

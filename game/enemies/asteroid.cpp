@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "game/effects/enemy_effects.h"
+#include "game/enemies/kill_worth.h"
 #include "game/game.h"
 #include "game/palette.h"
 
@@ -281,7 +282,7 @@ void Asteroid::collisionTriangles(std::vector<Triangle>& out) const {
 
 int Asteroid::typeId() const { return int(EnemyType::Asteroid); }
 
-int Asteroid::scoreValue() const { return 0; }
+int Asteroid::scoreValue() const { return kNoWorth; }
 
 int Asteroid::threatWeight() const { return 10; }
 

@@ -7,6 +7,7 @@
 #include "engine/renderer.h"
 #include "game/effects/enemy_effects.h"
 #include "game/enemies/bullet_enemy.h"
+#include "game/enemies/kill_worth.h"
 #include "game/game.h"
 #include "game/palette.h"
 #include "game/sound_cues.h"
@@ -266,7 +267,7 @@ void Beamer::drawBody(Renderer& renderer, float x, float y, float scale, float a
 
 int Beamer::typeId() const { return int(EnemyType::Beamer); }
 
-int Beamer::scoreValue() const { return 30; }
+int Beamer::scoreValue() const { return kBeamerWorth; }
 
 int Beamer::threatWeight() const { return 30; }
 

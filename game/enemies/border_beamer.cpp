@@ -3,6 +3,7 @@
 
 #include "engine/random.h"
 #include "engine/renderer.h"
+#include "game/enemies/kill_worth.h"
 #include "game/game.h"
 #include "game/palette.h"
 #include "game/sound_cues.h"
@@ -266,7 +267,7 @@ BorderBeamerPair buildBorderBeamerPair(Game* game, int scheduleId) {
 
 int BorderBeamer::typeId() const { return int(EnemyType::BorderBeamer); }
 
-int BorderBeamer::scoreValue() const { return 0; }
+int BorderBeamer::scoreValue() const { return kNoWorth; }
 
 int BorderBeamer::threatWeight() const { return 15; }
 

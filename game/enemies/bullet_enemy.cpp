@@ -5,6 +5,7 @@
 #include "engine/geometry.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
+#include "game/enemies/kill_worth.h"
 #include "game/palette.h"
 
 #include <cmath>
@@ -124,7 +125,7 @@ void BulletEnemy::rebuildModel() {
 
 int BulletEnemy::typeId() const { return int(EnemyType::BulletEnemy); }
 
-int BulletEnemy::scoreValue() const { return 0; }
+int BulletEnemy::scoreValue() const { return kNoWorth; }
 
 int BulletEnemy::threatWeight() const { return 0; }
 

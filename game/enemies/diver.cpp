@@ -5,6 +5,7 @@
 #include "engine/geometry.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
+#include "game/enemies/kill_worth.h"
 #include "game/game.h"
 #include "game/palette.h"
 
@@ -128,7 +129,7 @@ void Diver::collisionTriangles(std::vector<Triangle>& out) const {
 
 int Diver::typeId() const { return int(EnemyType::Diver); }
 
-int Diver::scoreValue() const { return 20; }
+int Diver::scoreValue() const { return kDiverWorth; }
 
 int Diver::threatWeight() const { return 15; }
 

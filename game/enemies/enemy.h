@@ -31,6 +31,8 @@ enum class EnemyType : int {
     SnakeLarge = 13,
     BulletEnemy = 14,
 };
+// How many kinds there are, numbered from 0: it follows the last one above.
+constexpr int kEnemyTypeCount = int(EnemyType::BulletEnemy) + 1;
 
 // How big a death is: the explosion effect, kill-sound tier and camera pull follow it.
 enum class ExplosionSize : int { Small = 0, Medium = 1, Large = 2 };

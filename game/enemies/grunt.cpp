@@ -4,6 +4,7 @@
 #include "app/sprite_sheets.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
+#include "game/enemies/kill_worth.h"
 #include "game/game.h"
 #include "game/palette.h"
 
@@ -125,7 +126,7 @@ void Grunt::drawBody(Renderer& renderer, float x, float y, float scale, float al
 
 int Grunt::typeId() const { return int(EnemyType::Grunt); }
 
-int Grunt::scoreValue() const { return 10; }
+int Grunt::scoreValue() const { return kGruntWorth; }
 
 int Grunt::threatWeight() const { return 8; }
 

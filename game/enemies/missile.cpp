@@ -4,6 +4,7 @@
 #include "engine/geometry.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
+#include "game/enemies/kill_worth.h"
 #include "game/enemies/missile_emitter.h"
 #include "game/enemies/missile_shape.h"
 #include "game/game.h"
@@ -147,7 +148,7 @@ void Missile::collisionTriangles(std::vector<Triangle>& out) const {
 
 int Missile::typeId() const { return int(EnemyType::Missile); }
 
-int Missile::scoreValue() const { return 2; }
+int Missile::scoreValue() const { return kMissileWorth; }
 
 int Missile::threatWeight() const { return 3; }
 

@@ -6,6 +6,7 @@
 #include "engine/renderer.h"
 #include "engine/window.h"
 #include "game/effects/enemy_effects.h"
+#include "game/enemies/kill_worth.h"
 #include "game/enemies/missile.h"
 #include "game/game.h"
 #include "game/game_mode.h"
@@ -178,7 +179,7 @@ void drawMissileEmitterShape(Renderer& renderer, float clock, Vec2 n, float s, f
 
 int MissileEmitter::typeId() const { return int(EnemyType::MissileEmitter); }
 
-int MissileEmitter::scoreValue() const { return 30; }
+int MissileEmitter::scoreValue() const { return kMissileEmitterWorth; }
 
 int MissileEmitter::threatWeight() const { return 3 * stock + 2; }
 

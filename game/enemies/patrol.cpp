@@ -3,6 +3,7 @@
 
 #include "engine/random.h"
 #include "engine/renderer.h"
+#include "game/enemies/kill_worth.h"
 #include "game/enemies/patrol_station.h"
 #include "game/palette.h"
 
@@ -139,7 +140,7 @@ void drawPatrolShape(Renderer& renderer, float t) {
 
 int Patrol::typeId() const { return int(EnemyType::Patrol); }
 
-int Patrol::scoreValue() const { return 0; }
+int Patrol::scoreValue() const { return kNoWorth; }
 
 int Patrol::threatWeight() const { return 0; }
 

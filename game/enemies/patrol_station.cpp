@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "game/effects/enemy_effects.h"
+#include "game/enemies/kill_worth.h"
 #include "game/enemies/patrol.h"
 #include "game/game.h"
 #include "game/palette.h"
@@ -228,7 +229,7 @@ int PatrolStation::typeId() const {
     return onDefaultBox() ? int(EnemyType::PatrolStation) : int(EnemyType::PatrolStationPath);
 }
 
-int PatrolStation::scoreValue() const { return 0; }
+int PatrolStation::scoreValue() const { return kNoWorth; }
 
 int PatrolStation::threatWeight() const { return 0; }
 

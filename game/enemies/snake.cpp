@@ -4,6 +4,7 @@
 #include "engine/geometry.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
+#include "game/enemies/kill_worth.h"
 #include "game/game.h"
 #include "game/palette.h"
 
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int kSnakeHealth = 3;
-constexpr int kLoneScore = 40;
 constexpr float kShapePeriod = 0.15f;
 constexpr float kMaxSpeedRamp = 8.0f;
 constexpr float kTouchSpeedRamp = -0.1f;
@@ -375,7 +375,7 @@ void Snake::drawCollisionShape(Renderer& renderer) {
 
 int Snake::typeId() const { return int(EnemyType::Snake); }
 
-int Snake::scoreValue() const { return ahead == nullptr && behind == nullptr ? kLoneScore : 0; }
+int Snake::scoreValue() const { return ahead == nullptr && behind == nullptr ? kLoneSnakeWorth : kNoWorth; }
 
 int Snake::threatWeight() const { return ahead == nullptr ? traits().headWeight : 0; }
 

@@ -4,6 +4,7 @@
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "game/effects/enemy_effects.h"
+#include "game/enemies/kill_worth.h"
 #include "game/game.h"
 #include "game/palette.h"
 
@@ -212,10 +213,7 @@ void Tadpole::drawBody(Renderer& renderer, float x, float y, float scale, float 
 
 int Tadpole::typeId() const { return int(EnemyType::Tadpole); }
 
-int Tadpole::scoreValue() const {
-    static const int kScores[3] = {5, 10, 20};
-    return kScores[generationIndex(generation)];
-}
+int Tadpole::scoreValue() const { return kTadpoleWorth[generationIndex(generation)]; }
 
 int Tadpole::threatWeight() const {
     static const int kWeights[3] = {6, 12, 24};

@@ -130,9 +130,7 @@ Bytes fileBytesOf(const Settings& s) {
 
 Bytes distinctFileBytes() { return fileBytesOf(distinctSettings()); }
 
-void expectDistinctSettings(const Settings& s) {
-    const Settings d = distinctSettings();
-    EXPECT_EQ(s.version, 7);
+void expectSameSettings(const Settings& s, const Settings& d) {
     EXPECT_EQ(s.bestScoreWaves, d.bestScoreWaves);
     EXPECT_EQ(s.bestScoreEndless, d.bestScoreEndless);
     EXPECT_EQ(s.bestRunWaves, d.bestRunWaves);
@@ -145,6 +143,11 @@ void expectDistinctSettings(const Settings& s) {
     EXPECT_EQ(s.vibration, d.vibration);
     EXPECT_EQ(s.showTutorial, d.showTutorial);
     EXPECT_EQ(s.showTrinketHelp, d.showTrinketHelp);
+}
+
+void expectDistinctSettings(const Settings& s) {
+    EXPECT_EQ(s.version, 7);
+    expectSameSettings(s, distinctSettings());
 }
 
 // While it lives, this thread meets file permissions as the files' owner does, even as root: the
@@ -376,9 +379,10 @@ TEST_F(SettingsFileTest, ShortFilesAreReplacedAndLongerOnesReadByTheirFirstBlock
     }
 }
 
-// A single value the game never writes sets the whole file aside, byte for byte, and gives the
-// defaults; the log names the value. The values at the edges of their ranges are read and saved back.
-TEST_F(SettingsFileTest, AValueTheGameNeverWritesSetsTheFileAsideAndEdgeValuesAreRead) {
+// A single best result the game never records, a run's flag other than 0 or 1, or a byte after the
+// fields that is not 0 sets the whole file aside, byte for byte, and gives the defaults; the log
+// names the value. The values at the edges of their ranges are read and saved back.
+TEST_F(SettingsFileTest, ABestResultTheGameNeverRecordsSetsTheWholeFileAsideAndEdgeValuesAreRead) {
     const std::int64_t mostWaves = mostPointsOfRun(distinctSettings().bestRunWaves);
     struct Case {
         int offset;
@@ -391,17 +395,6 @@ TEST_F(SettingsFileTest, AValueTheGameNeverWritesSetsTheFileAsideAndEdgeValuesAr
         {88, 4, -1, "highest wave -1"},
         {88, 4, 29, ""},
         {88, 4, 0, ""},
-        {92, 4, 7, "dead-zone step 7"},
-        {92, 4, -1, "dead-zone step -1"},
-        {92, 4, 6, ""},
-        {92, 4, 0, ""},
-        {97, 4, 11, "sound volume 11"},
-        {97, 4, INT_MIN, "sound volume -2147483648"},
-        {97, 4, 0, ""},
-        {97, 4, 10, ""},
-        {101, 4, 11, "music volume 11"},
-        {101, 4, -1, "music volume -1"},
-        {101, 4, 10, ""},
         {4, 8, -5, "best Waves score -5"},
         {46, 8, INT64_MIN, "best Endless score -9223372036854775808"},
         {4, 8, mostWaves, ""},
@@ -409,14 +402,12 @@ TEST_F(SettingsFileTest, AValueTheGameNeverWritesSetsTheFileAsideAndEdgeValuesAr
          "best Waves score " + std::to_string(mostWaves + 1) + ", above the " + std::to_string(mostWaves) +
              " its run could score"},
         {46, 8, 5011417521955150286LL,
-         "best Endless score 5011417521955150286, above the 6587021205 its run could score"},
-        {96, 1, 2, "2 at byte 96"},
-        {105, 1, 0x80, "128 at byte 105"},
-        {106, 1, 2, "2 at byte 106"},
-        {107, 1, 0xff, "255 at byte 107"},
+         "best Endless score 5011417521955150286, above the 6599936580 its run could score"},
         {12, 1, 0x10, "16 at byte 12"},
+        {12, 1, 2, "2 at byte 12"},
         {12, 1, 0, "Waves best run: start wave 10"},
         {12 + 9, 1, 7, "7 at byte 21"},
+        {54, 1, 0xff, "255 at byte 54"},
         {12 + 1, 4, 5, "Waves best run: start wave 5"},
         {12 + 1, 4, 20, ""},
         {12 + 5, 4, 30, "Waves best run: last wave 30"},
@@ -461,6 +452,166 @@ TEST_F(SettingsFileTest, AValueTheGameNeverWritesSetsTheFileAsideAndEdgeValuesAr
         EXPECT_EQ(readFile(), defaultFileBytes());
         EXPECT_EQ(gSettings.bestScoreWaves, 0);
         EXPECT_EQ(gSettings.bestScoreEndless, 0);
+    }
+}
+
+namespace {
+
+// An option as the file holds it: where, its range and what it is read into.
+struct StoredOption {
+    const char* name;   // as the log names it
+    int offset;
+    int size;
+    std::int64_t low;
+    std::int64_t high;
+    std::int64_t fallback;   // its default
+    std::function<void(Settings&, std::int64_t)> set;
+};
+
+const StoredOption kStoredOptions[] = {
+    {"dead-zone step", 92, 4, 0, 6, 1, [](Settings& s, std::int64_t v) { s.deadzoneIndex = std::int32_t(v); }},
+    {"full screen", 96, 1, 0, 1, 1, [](Settings& s, std::int64_t v) { s.fullscreen = v != 0; }},
+    {"sound volume", 97, 4, 0, 10, 10, [](Settings& s, std::int64_t v) { s.soundVolume = std::int32_t(v); }},
+    {"music volume", 101, 4, 0, 10, 8, [](Settings& s, std::int64_t v) { s.musicVolume = std::int32_t(v); }},
+    {"vibration", 105, 1, 0, 1, 1, [](Settings& s, std::int64_t v) { s.vibration = v != 0; }},
+    {"tutorial", 106, 1, 0, 1, 1, [](Settings& s, std::int64_t v) { s.showTutorial = v != 0; }},
+    {"trinket help", 107, 1, 0, 1, 1, [](Settings& s, std::int64_t v) { s.showTrinketHelp = v != 0; }},
+};
+
+// The value as the file's bytes hold it: a flag's byte is unsigned.
+std::int64_t asStored(const StoredOption& option, std::int64_t value) {
+    return option.size == 1 ? value & 0xff : value;
+}
+
+} // namespace
+
+// Every option just past either end of its range is reset alone to its default: the best runs, the
+// highest wave and the other options stay, a log line names it, the file is copied aside as it was
+// and the corrected file is written at once, so the next start reads it as it stands and keeps no
+// second copy. At either end of its range an option is read as it is, with nothing kept or logged.
+TEST_F(SettingsFileTest, AnOptionOutOfRangeIsResetAloneAndTheBestRunsStay) {
+    for (const StoredOption& option : kStoredOptions) {
+        for (const std::int64_t stored : {option.low - 1, option.low, option.high, option.high + 1}) {
+            const bool inRange = stored >= option.low && stored <= option.high;
+            SCOPED_TRACE(testing::Message() << option.name << " " << stored);
+            removeSettingsEntries();
+            Bytes bytes = distinctFileBytes();
+            put(bytes, option.offset, stored, option.size);
+            writeFile(bytes);
+            gSettings = defaultSettings();
+            gSaveLevel = SaveLevelNone;
+            const Output output = outputOf(loadSettings);
+
+            Settings expected = distinctSettings();
+            option.set(expected, inRange ? stored : option.fallback);
+            expectSameSettings(gSettings, expected);
+            EXPECT_EQ(gSaveLevel, SaveLevelNone);
+            EXPECT_EQ(output.stderrText, "");
+            if (inRange) {
+                EXPECT_EQ(output.log, std::vector<std::string>{});
+                EXPECT_EQ(settingsEntries(), std::set<std::string>{"settings2.dat"});
+                EXPECT_EQ(readFile(), bytes) << "reading writes nothing";
+                continue;
+            }
+            const std::string kept = path + ".out-of-range-1";
+            const std::string reset = std::string(option.name) + " " + std::to_string(asStored(option, stored)) +
+                                      ", reset to " + std::to_string(option.fallback);
+            EXPECT_EQ(output.log, std::vector<std::string>{"Settings file " + path + " holds an option out of its "
+                                                           "range (" + reset + "): copied to " + kept +
+                                                           ", the rest of it is used as it stands"});
+            EXPECT_EQ(::readFile(kept), asText(bytes)) << "the copy is the file as it was";
+            EXPECT_EQ(readFile(), fileBytesOf(expected)) << "the corrected file, written at once";
+
+            gSettings = defaultSettings();
+            const Output nextStart = outputOf(loadSettings);
+            expectSameSettings(gSettings, expected);
+            EXPECT_EQ(nextStart.log, std::vector<std::string>{});
+            EXPECT_EQ(settingsEntries(), (std::set<std::string>{"settings2.dat", "settings2.dat.out-of-range-1"}))
+                << "no second copy";
+        }
+    }
+}
+
+// The file with an option out of range stays in its place until the corrected one is saved over
+// it: a save that cannot be made costs nothing at the next start, which keeps it once more.
+TEST_F(SettingsFileTest, AnOptionOutOfRangeLeavesTheFileInPlaceUntilTheCorrectedOneIsSaved) {
+    Bytes loudMusic = distinctFileBytes();
+    put(loudMusic, 101, 11, 4);
+    Settings corrected = distinctSettings();
+    corrected.musicVolume = 8;
+    std::filesystem::create_directory(temporarySavePath(path));   // the save cannot write its temporary
+
+    loadFrom(loudMusic);
+    EXPECT_EQ(readFile(), loudMusic);
+    EXPECT_EQ(gSaveLevel, SaveLevelSettings) << "the save waits to be tried again";
+    EXPECT_EQ(::readFile(path + ".out-of-range-1"), asText(loudMusic));
+    gSettings = defaultSettings();
+    loadSettings();   // the next start
+    expectSameSettings(gSettings, corrected);
+    EXPECT_EQ(::readFile(path + ".out-of-range-2"), asText(loudMusic));
+
+    std::filesystem::remove(temporarySavePath(path));
+    saveSettingsIfDue(false, kSaveRetryDelay);
+    EXPECT_EQ(gSaveLevel, SaveLevelNone);
+    EXPECT_EQ(readFile(), fileBytesOf(corrected));
+}
+
+// What else the file holds decides what an option out of range costs: other options out of range
+// are reset with it under one log line and one copy; a newer version keeps its own fields in the
+// copy and is saved as version 7; a fault of the whole file still sets it all aside.
+TEST_F(SettingsFileTest, AnOptionOutOfRangeBesideOtherFaults) {
+    enum Outcome { OptionsReset, SetAsideWhole };
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> spoil;
+        Outcome outcome;
+        std::string logged;   // the why of the log line
+    };
+    const Case cases[] = {
+        {"two options", [](Bytes& b) { put(b, 105, 2, 1); }, OptionsReset,
+         "holds options out of their range (sound volume 11, reset to 10; vibration 2, reset to 1)"},
+        {"a newer version with a field of its own",
+         [](Bytes& b) {
+             put(b, 0, 8, 4);
+             put(b, 200, 0x33, 1);
+         },
+         OptionsReset, "holds an option out of its range (sound volume 11, reset to 10)"},
+        {"a best score its run cannot reach", [](Bytes& b) { put(b, 4, INT64_MAX, 8); }, SetAsideWhole,
+         "holds a value the game never writes (best Waves score 9223372036854775807, above the 13855505582260 its "
+         "run could score)"},
+        {"a highest wave past the last", [](Bytes& b) { put(b, 88, 30, 4); }, SetAsideWhole,
+         "holds a value the game never writes (highest wave 30)"},
+        {"a run flag of 2", [](Bytes& b) { put(b, 54, 2, 1); }, SetAsideWhole,
+         "holds a value the game never writes (2 at byte 54)"},
+        {"a tail that is not zeros", [](Bytes& b) { put(b, 300, 1, 1); }, SetAsideWhole,
+         "holds a value the game never writes (1 at byte 300)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeSettingsEntries();
+        Bytes bytes = distinctFileBytes();
+        put(bytes, 97, 11, 4);   // the sound volume
+        c.spoil(bytes);
+        writeFile(bytes);
+        gSettings = defaultSettings();
+        const Output output = outputOf(loadSettings);
+
+        const std::string kept = path + ".out-of-range-1";
+        EXPECT_EQ(::readFile(kept), asText(bytes)) << "the copy is the file as it was";
+        EXPECT_EQ(settingsEntries(), (std::set<std::string>{"settings2.dat", "settings2.dat.out-of-range-1"}));
+        if (c.outcome == SetAsideWhole) {
+            EXPECT_EQ(output.log, std::vector<std::string>{"Settings file " + path + " " + c.logged +
+                                                           ": kept as " + kept + ", using the defaults"});
+            EXPECT_EQ(readFile(), defaultFileBytes());
+            continue;
+        }
+        EXPECT_EQ(output.log, std::vector<std::string>{"Settings file " + path + " " + c.logged + ": copied to " +
+                                                       kept + ", the rest of it is used as it stands"});
+        Settings expected = distinctSettings();
+        expected.soundVolume = 10;
+        expected.vibration = bytes[105] != 0;   // reset to on when it was out of range
+        expectSameSettings(gSettings, expected);
+        EXPECT_EQ(readFile(), fileBytesOf(expected)) << "saved at once as version 7, without the newer field";
     }
 }
 
@@ -586,8 +737,6 @@ TEST_F(SettingsFileTest, StartUpKeepsAnUnusableFileBesideItAndSaysWhy) {
     put(versionOne, 0, 1, 4);
     const Bytes randomAfterSeven = randomBlockOfVersion(7, 1);
     const Bytes randomAfterNewer = randomBlockOfVersion(1234567, 2);
-    Bytes loudSound = distinctFileBytes();
-    put(loudSound, 97, 11, 4);
     Bytes newerWithItsOwnField = newerVersion;
     put(newerWithItsOwnField, 200, 0x33, 1);
     const Case cases[] = {
@@ -607,8 +756,6 @@ TEST_F(SettingsFileTest, StartUpKeepsAnUnusableFileBesideItAndSaysWhy) {
          "holds a value the game never writes (Waves best run: start wave -2030244537)", DefaultsWritten},
         {"random bytes after version 1,234,567", File, randomAfterNewer, "out-of-range",
          "holds a value the game never writes (Waves best run: start wave 1060099403)", DefaultsWritten},
-        {"a volume out of range", File, loudSound, "out-of-range",
-         "holds a value the game never writes (sound volume 11)", DefaultsWritten},
         {"valid current", File, distinctFileBytes(), nullptr, "", FileUnchanged},
         {"valid newer", File, newerVersion, nullptr, "", FileUnchanged},
         {"valid newer with a field of its own", File, newerWithItsOwnField, nullptr, "", FileUnchanged},
@@ -688,71 +835,119 @@ TEST_F(SettingsFileTest, RandomBytesUnderAUsableVersionAreNeverAdopted) {
     }
 }
 
-// Each unusable file found gets the next free number; nothing already there is replaced.
+namespace {
+
+// The two ways start-up keeps a faulty file: an unusable one is moved away for the defaults; one
+// whose only fault is an option out of range is copied, and saved again with that option reset.
+struct FaultyFile {
+    const char* name;
+    Bytes contents[2];       // two different files of the kind
+    const char* label;       // of the kept name
+    std::string why;         // of the first file, in the log
+    const char* keeping;     // "moved" or "copied" aside
+    std::string kept;        // the log's words before the kept name
+    std::string outcome;     // and after it
+    Bytes savedInItsPlace;   // by start-up's save, for either file
+};
+
+std::vector<FaultyFile> faultyFiles() {
+    Bytes loudMusic = distinctFileBytes();
+    put(loudMusic, 101, 11, 4);
+    Bytes mutedBelowZero = distinctFileBytes();
+    put(mutedBelowZero, 101, -1, 4);
+    Settings corrected = distinctSettings();
+    corrected.musicVolume = 8;
+    return {
+        {"too short", {bestRunsOnlyBytes(), Bytes(20, 2)}, "short", "is too short (100 of 512 bytes)", "moved",
+         "kept as", "using the defaults", defaultFileBytes()},
+        {"an option out of range", {loudMusic, mutedBelowZero}, "out-of-range",
+         "holds an option out of its range (music volume 11, reset to 8)", "copied", "copied to",
+         "the rest of it is used as it stands", fileBytesOf(corrected)},
+    };
+}
+
+} // namespace
+
+// Each faulty file found gets the next free number; nothing already there is replaced.
 TEST_F(SettingsFileTest, AKeptCopyNeverReplacesAnEarlierOneOrAnythingElse) {
-    ASSERT_TRUE(::writeFile(path + ".short-1", "an earlier kept copy"));
-    std::filesystem::create_directories(path + ".short-2/player's");
-    const Bytes shortFiles[] = {Bytes(10, 1), Bytes(20, 2)};
-    for (const Bytes& bytes : shortFiles) {
-        loadFrom(bytes);
+    for (const FaultyFile& faulty : faultyFiles()) {
+        SCOPED_TRACE(faulty.name);
+        removeSettingsEntries();
+        const std::string kept = path + "." + faulty.label + "-";
+        ASSERT_TRUE(::writeFile(kept + "1", "an earlier kept copy"));
+        std::filesystem::create_directories(kept + "2/player's");
+        for (const Bytes& bytes : faulty.contents) {
+            loadFrom(bytes);
+        }
+        EXPECT_EQ(::readFile(kept + "1"), "an earlier kept copy");
+        EXPECT_TRUE(std::filesystem::is_directory(kept + "2/player's"));
+        EXPECT_EQ(::readFile(kept + "3"), asText(faulty.contents[0]));
+        EXPECT_EQ(::readFile(kept + "4"), asText(faulty.contents[1]));
+        EXPECT_EQ(readFile(), faulty.savedInItsPlace);
     }
-    EXPECT_EQ(::readFile(path + ".short-1"), "an earlier kept copy");
-    EXPECT_TRUE(std::filesystem::is_directory(path + ".short-2/player's"));
-    EXPECT_EQ(::readFile(path + ".short-3"), asText(shortFiles[0]));
-    EXPECT_EQ(::readFile(path + ".short-4"), asText(shortFiles[1]));
-    EXPECT_EQ(readFile(), defaultFileBytes());
 }
 
 // A file kept aside at start-up is kept once: the saves that follow write the file in its place and
 // leave both it and its kept copy alone.
-TEST_F(SettingsFileTest, AnUnusableFileIsKeptAsideOnceAndLaterSavesOnlyWriteTheFile) {
-    const Bytes bestRunsOnly = bestRunsOnlyBytes();
-    loadFrom(bestRunsOnly);
-    for (int volume : {3, 5}) {
-        gSettings.soundVolume = volume;
-        requestSave(SaveLevelSettings);
-        saveSettingsIfDue(false, kStep);
-        EXPECT_EQ(gSaveLevel, SaveLevelNone);
-        EXPECT_EQ(settingsEntries(), (std::set<std::string>{"settings2.dat", "settings2.dat.short-1"}));
-        EXPECT_EQ(readFile()[97], volume) << "the sound volume";
+TEST_F(SettingsFileTest, AFaultyFileIsKeptAsideOnceAndLaterSavesOnlyWriteTheFile) {
+    for (const FaultyFile& faulty : faultyFiles()) {
+        SCOPED_TRACE(faulty.name);
+        removeSettingsEntries();
+        loadFrom(faulty.contents[0]);
+        for (int volume : {3, 5}) {
+            gSettings.soundVolume = volume;
+            requestSave(SaveLevelSettings);
+            saveSettingsIfDue(false, kStep);
+            EXPECT_EQ(gSaveLevel, SaveLevelNone);
+            const std::string keptName = std::string("settings2.dat.") + faulty.label + "-1";
+            EXPECT_EQ(settingsEntries(), (std::set<std::string>{"settings2.dat", keptName}));
+            EXPECT_EQ(readFile()[97], volume) << "the sound volume";
+        }
+        EXPECT_EQ(::readFile(path + "." + faulty.label + "-1"), asText(faulty.contents[0]));
     }
-    EXPECT_EQ(::readFile(path + ".short-1"), asText(bestRunsOnly));
 }
 
 // When every kept name is taken the file stays where it is and nothing is saved over it, not even
 // at shut-down; the log says so once. A later try, once a name is free, keeps it and saves.
-TEST_F(SettingsFileTest, AnUnusableFileThatCannotBeSetAsideIsNeverSavedOver) {
-    for (int number = 1; number <= kMaxSetAsideNumber; ++number) {
-        std::ofstream(path + ".short-" + std::to_string(number)) << "taken";
+TEST_F(SettingsFileTest, AFaultyFileThatCannotBeKeptAsideIsNeverSavedOver) {
+    for (const FaultyFile& faulty : faultyFiles()) {
+        SCOPED_TRACE(faulty.name);
+        removeSettingsEntries();
+        gSaveLevel = SaveLevelNone;
+        gSaveRetry = SaveRetry{};
+        const std::string kept = path + "." + faulty.label + "-";
+        for (int number = 1; number <= kMaxSetAsideNumber; ++number) {
+            std::ofstream(kept + std::to_string(number)) << "taken";
+        }
+        const Bytes& contents = faulty.contents[0];
+        writeFile(contents);
+
+        const Output atStart = outputOf([this] {
+            loadSettings();
+            for (float t = 0.0f; t < 10.0f; t += kStep) {
+                saveSettingsIfDue(false, kStep);
+            }
+            EXPECT_FALSE(saveSettings()) << "the shut-down save";
+        });
+        EXPECT_EQ(readFile(), contents);
+        EXPECT_EQ(gSaveLevel, SaveLevelSettings);
+        EXPECT_EQ(atStart.log, std::vector<std::string>{"Settings file " + path + " " + faulty.why +
+                                                        " and cannot be " + faulty.keeping + " aside (" +
+                                                        std::strerror(EEXIST) + "): it is left as it is and "
+                                                        "nothing is saved over it until it can be"});
+
+        std::filesystem::remove(kept + "500");
+        const Output later = outputOf([] {
+            for (float t = 0.0f; t < kSaveRetryDelay + 0.5f; t += kStep) {
+                saveSettingsIfDue(false, kStep);
+            }
+        });
+        EXPECT_EQ(::readFile(kept + "500"), asText(contents));
+        EXPECT_EQ(readFile(), faulty.savedInItsPlace);
+        EXPECT_EQ(gSaveLevel, SaveLevelNone);
+        EXPECT_EQ(later.log, std::vector<std::string>{"Settings file " + path + " " + faulty.why + ": " +
+                                                      faulty.kept + " " + kept + "500, " + faulty.outcome});
     }
-    const Bytes bestRunsOnly = bestRunsOnlyBytes();
-    writeFile(bestRunsOnly);
-
-    const Output atStart = outputOf([this] {
-        loadSettings();
-        for (float t = 0.0f; t < 10.0f; t += kStep) {
-            saveSettingsIfDue(false, kStep);
-        }
-        EXPECT_FALSE(saveSettings()) << "the shut-down save";
-    });
-    EXPECT_EQ(readFile(), bestRunsOnly);
-    EXPECT_EQ(gSaveLevel, SaveLevelSettings);
-    EXPECT_EQ(atStart.log, std::vector<std::string>{"Settings file " + path +
-                                                    " is too short (100 of 512 bytes) and cannot be moved "
-                                                    "aside (" + std::strerror(EEXIST) + "): it is left as "
-                                                    "it is and nothing is saved over it until it can be"});
-
-    std::filesystem::remove(path + ".short-500");
-    const Output later = outputOf([] {
-        for (float t = 0.0f; t < kSaveRetryDelay + 0.5f; t += kStep) {
-            saveSettingsIfDue(false, kStep);
-        }
-    });
-    EXPECT_EQ(::readFile(path + ".short-500"), asText(bestRunsOnly));
-    EXPECT_EQ(readFile(), defaultFileBytes());
-    EXPECT_EQ(gSaveLevel, SaveLevelNone);
-    EXPECT_EQ(later.log, std::vector<std::string>{"Settings file " + path + " is too short (100 of 512 "
-                                                  "bytes): kept as " + path + ".short-500, using the defaults"});
 }
 
 // A pipe is no settings file: start-up neither waits for a writer nor loses it.

@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "game/enemies/bullet_enemy.h"
+#include "game/enemies/kill_worth.h"
 #include "game/enemies/missile.h"
 #include "game/enemies/missile_emitter.h"
 #include "game/enemies/patrol.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -213,9 +215,9 @@ TEST(RunStats, TheMostPointsOfARunCountEveryKillAndTrinketValueAtTheTopMultiplie
     };
     const Case cases[] = {
         {"empty", RunStats(), 0},
-        {"one kill", oneKill, 2 * kMostPointsPerKill},
-        {"one diamond", oneDiamond, (2 * kMostPointsPerCube + 3) / 4},
-        {"Waves run", wavesRun(), 17 * (812 * 2 * kMostPointsPerKill + 240 * 2 * kMostPointsPerCube / 4)},
+        {"one kill: a lone Snake's 40, doubled", oneKill, 80},
+        {"one unit of trinket value: a whole meter's 50, doubled", oneDiamond, 100},
+        {"Waves run: (812 kills x 40 + 240 x 50) x 17 x 2", wavesRun(), 1512320},
         {"beyond 64 bits", huge, INT64_MAX},
     };
     for (const Case& c : cases) {
@@ -223,10 +225,11 @@ TEST(RunStats, TheMostPointsOfARunCountEveryKillAndTrinketValueAtTheTopMultiplie
     }
 }
 
-// The bound is only as good as the constants behind it: no enemy the game makes is worth more.
-TEST_F(RunStatsGameTest, NoEnemyIsWorthMoreThanTheMostPointsPerKill) {
+// The bound is only as good as the worths behind it: no kind the game makes, in any state, is worth
+// more than the most a kill is worth, and the best kill is worth exactly that.
+TEST_F(RunStatsGameTest, NoEnemyIsWorthMoreThanTheMostKillWorth) {
     const std::unique_ptr<Game> game = newGame(new GameMode());
-    for (int type = 0; type <= int(EnemyType::BulletEnemy); ++type) {
+    for (int type = 0; type < kEnemyTypeCount; ++type) {
         game->spawnEnemy(type, -1, std::nullopt, 0.0f);
     }
     auto* emitter = new MissileEmitter(game.get(), -1, 300.0f, 300.0f);
@@ -242,30 +245,27 @@ TEST_F(RunStatsGameTest, NoEnemyIsWorthMoreThanTheMostPointsPerKill) {
     }
     game->enemies.insert(game->enemies.end(), made.begin(), made.end());
 
+    std::set<int> kinds;
     int most = 0;
     for (const Enemy* enemy : game->enemies) {
-        EXPECT_LE(enemy->scoreValue(), kMostPointsPerKill) << "type " << enemy->typeId();
+        EXPECT_LE(enemy->scoreValue(), kMostKillWorth) << "type " << enemy->typeId();
         most = std::max(most, enemy->scoreValue());
+        kinds.insert(enemy->typeId());
     }
-    EXPECT_EQ(most, kMostPointsPerKill) << "the bound is the worth of the best kill";
+    EXPECT_EQ(most, kMostKillWorth) << "the bound is the worth of the best kill";
+    // Every kind but the numbers that only name a variant of another (a station's box, a snake's size).
+    EXPECT_EQ(kinds.size(), std::size_t(kEnemyTypeCount - 3));
 }
 
-// The best kill and the best pickups, each under the SUPERBEAM, score exactly the most their run
-// could; lesser ones score less. The game's own hitEnemy and collectTrinket do the scoring.
-TEST_F(RunStatsGameTest, TheBestKillsAndPickupsScoreExactlyTheMostOfTheirRun) {
+// One kill or one pickup scores at most what a run of that one kill, or of one unit of trinket
+// value, at the multiplier it was scored at could; the best kill and the best pickup, each under the
+// SUPERBEAM, score exactly that. The game's own hitEnemy and collectTrinket do the scoring.
+TEST_F(RunStatsGameTest, EachKillAndPickupScoresAtMostTheMostOfOneAndTheBestExactlyThat) {
     struct Case {
         const char* name;
         bool superbeam;
         std::function<void(Game&)> score;
         bool best;
-    };
-    auto kill = [](Enemy* enemy) {
-        return [enemy](Game& game) {
-            enemy->spawnTimer = 0.0f;
-            enemy->health = 1;
-            game.enemies.push_back(enemy);
-            game.hitEnemy(enemy, true);
-        };
     };
     auto pickUp = [](TrinketKind kind, float lifetime) {
         return [kind, lifetime](Game& game) {
@@ -274,34 +274,60 @@ TEST_F(RunStatsGameTest, TheBestKillsAndPickupsScoreExactlyTheMostOfTheirRun) {
             game.player.collectTrinket(&trinket);
         };
     };
-    std::unique_ptr<Game> game;
+    const auto killLoneSnake = [](Game& game) {
+        Enemy* snake = new Snake(&game, -1, 0, 600.0f, 300.0f);
+        snake->spawnTimer = 0.0f;
+        snake->health = 1;
+        game.enemies.push_back(snake);
+        game.hitEnemy(snake, true);
+    };
     const Case cases[] = {
-        {"a lone Snake under the SUPERBEAM", true, nullptr, true},
+        {"a lone Snake under the SUPERBEAM", true, killLoneSnake, true},
         {"a fresh cube under the SUPERBEAM", true, pickUp(TrinketKind::Cube, 8.0f), true},
-        {"a diamond under the SUPERBEAM", true, pickUp(TrinketKind::Diamond, 10.0f), true},
-        {"a lone Snake", false, nullptr, false},
+        {"a diamond under the SUPERBEAM", true, pickUp(TrinketKind::Diamond, 10.0f), false},
+        {"a lone Snake", false, killLoneSnake, false},
         {"a fresh cube", false, pickUp(TrinketKind::Cube, 8.0f), false},
         {"a cube in its last second", true, pickUp(TrinketKind::Cube, 0.5f), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game = newGame(new GameMode());
+        const std::unique_ptr<Game> game = newGame(new GameMode());
         game->player.superbeamTimer = c.superbeam ? 5.0f : 0.0f;
-        if (c.score) {
-            c.score(*game);
-        } else {
-            kill(new Snake(game.get(), -1, 0, 600.0f, 300.0f))(*game);
-        }
+        c.score(*game);
         ASSERT_GT(game->player.score, 0);
         RunStats run = game->runStats;
         run.trinketsSpawned = run.trinketsCollected;   // picked up without being put on the field
         EXPECT_EQ(impossibleRunValue(run, GameModeEndless), "");
+        RunStats one;
+        one.kills = run.kills;
+        one.trinketsCollected = std::min(run.trinketsCollected, 1);
+        one.maxMultiplier = game->player.multiplier;
         if (c.best) {
-            EXPECT_EQ(game->player.score, mostPointsOfRun(game->runStats));
+            EXPECT_EQ(game->player.score, mostPointsOfRun(one));
         } else {
-            EXPECT_LT(game->player.score, mostPointsOfRun(game->runStats));
+            EXPECT_LT(game->player.score, mostPointsOfRun(one));
         }
     }
+}
+
+// The pickup bound counts a pickup for each unit of trinket value and each at the most meter gain:
+// every kind at every age fills at most that and counts at least 1, and a fresh cube fills exactly it.
+TEST_F(RunStatsGameTest, NoPickupFillsMoreThanTheMostMeterGainOrCountsLessThanOne) {
+    float mostGain = 0.0f;
+    for (int kind = 0; kind < kTrinketKindCount; ++kind) {
+        for (float lifetime : {0.0f, 0.5f, 4.0f, 7.0f, 7.5f, 8.0f, 10.0f}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << lifetime << " s left");
+            const std::unique_ptr<Game> game = newGame(new GameMode());
+            Trinket trinket(game.get(), TrinketKind(kind));
+            trinket.lifetime = lifetime;
+            game->player.collectTrinket(&trinket);
+            const float gain = game->player.superbeamMeter;   // from an empty meter
+            EXPECT_LE(gain, kMostMeterGain);
+            EXPECT_GE(game->runStats.trinketsCollected, 1);
+            mostGain = std::max(mostGain, gain);
+        }
+    }
+    EXPECT_EQ(mostGain, kMostMeterGain) << "the bound is the gain of the best pickup";
 }
 
 // Fresh cubes under the SUPERBEAM from multiplier 1 climb as fast as levels go: the first ones
@@ -356,14 +382,25 @@ TEST_F(RunStatsGameTest, BotGamesScoreWithinTheirRunAndRecordRunsTheCheckAccepts
         const std::unique_ptr<Game> game = newGame(c.mode());
         game->player.lives = 1000;   // the bot is here to score, not to survive
         int aboveTheMost = 0;
+        int stepsAboveTheirMost = 0;
         for (int step = 0; step < kSteps && !game->mode->isComplete(); ++step) {
+            const RunStats before = game->runStats;
+            const std::int64_t scoreBefore = game->player.score;
             game->update(kStep, gameBotControls(*game));
             aboveTheMost += game->player.score > mostPointsOfRun(game->runStats) ? 1 : 0;
+            // The step's points came with the kills and pickups counted in it: a point scored any
+            // other way is one the bound leaves out.
+            RunStats thisStep;
+            thisStep.kills = game->runStats.kills - before.kills;
+            thisStep.trinketsCollected = game->runStats.trinketsCollected - before.trinketsCollected;
+            thisStep.maxMultiplier = game->runStats.maxMultiplier;
+            stepsAboveTheirMost += game->player.score - scoreBefore > mostPointsOfRun(thisStep) ? 1 : 0;
         }
         game->runStats.completed = game->mode->isComplete();
         EXPECT_GT(game->runStats.kills, 50) << "the bot played";
         EXPECT_GT(game->runStats.maxMultiplier, 2) << "the bot levelled up";
         EXPECT_EQ(aboveTheMost, 0);
+        EXPECT_EQ(stepsAboveTheirMost, 0);
         EXPECT_EQ(impossibleRunValue(game->runStats, c.type), "");
     }
 }
