@@ -8,6 +8,8 @@
 #include "app/gloamrush_app.h"
 #include "app/list_menu.h"
 #include "app/menu.h"
+#include "app/music_fade.h"
+#include "app/music_tracks.h"
 #include "app/options_menu.h"
 #include "app/settings.h"
 #include "engine/input.h"
@@ -86,12 +88,17 @@ protected:
         savedRepeatTimer = gMenuRepeatTimer;
         savedElapsedTime = gElapsedTime;
     }
+    // The application's step moves the clocks, the controls and the music on.
     void TearDown() override {
         gStepDeviceHooks = savedHooks;
         gControlType = savedControlType;
         gMenuRepeatTimer = savedRepeatTimer;
         gElapsedTime = savedElapsedTime;
+        gStateTime = 0.0f;
         gControls = PlayerControls();
+        gMusicFade = 0.0f;
+        gCurrentMusicTrack = 0;
+        gMusicTrackTime = 0.0f;
     }
 
     // A fresh application around the test's hidden window, which never has the focus (the engine
