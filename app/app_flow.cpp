@@ -50,17 +50,6 @@ GLFWwindow* inputWindow() {
     return gInputApp != nullptr ? gInputApp->window : nullptr;
 }
 
-Vec2 cursorPosition() {
-    GLFWwindow* window = inputWindow();
-    if (window == nullptr) {
-        return {};
-    }
-    double x = 0.0;
-    double y = 0.0;
-    gameCursorPosition(window, &x, &y);
-    return {float(x), float(y)};
-}
-
 bool isTopMenu(const MenuStack* stack, const char* id) {
     const Menu* top = stack != nullptr ? stack->top() : nullptr;
     return top != nullptr && top->id == id;
@@ -149,7 +138,7 @@ void setAppState(AppState state) {
         showMenusForState();
     }
     if (state == Paused) {
-        gSavedCursorPos = cursorPosition();
+        gSavedCursorPos = gameCursorPlace();
         return;
     }
     if (state == GameOver) {
@@ -236,7 +225,7 @@ void pauseGame() {
     gStateTime = 0.0f;
     gGameMenusTakeInput = false;
     showMenusForState();
-    gSavedCursorPos = cursorPosition();
+    gSavedCursorPos = gameCursorPlace();
     playCue("menu_click");
 }
 

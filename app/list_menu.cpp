@@ -231,10 +231,15 @@ void ListMenu::update(float, const MenuInput& input) {
         playCue("menu_hover");
     }
 
-    const bool clickOnEntry = hovered >= 0 && (input.leftClick || input.rightClick);
-    const bool activate = input.select || (input.leftClick && hovered >= 0);
+    // A click acts on its own row, wherever the highlight is: the menu opens on its row and comes
+    // back to it wherever the crosshair rests, and keys move the highlight from under it.
+    const int clicked = clickedEntry(input);
+    if (clicked >= 0) {
+        selected = clicked;
+    }
+    const bool activate = input.select || (input.leftClick && clicked >= 0);
     int horizontalStep = input.right ? 1 : (input.left ? -1 : 0);
-    if (clickOnEntry) {
+    if (clicked >= 0) {
         horizontalStep = input.rightClick ? -1 : 1;
     }
 
@@ -264,6 +269,18 @@ void ListMenu::update(float, const MenuInput& input) {
             callback(stack, this, cancel);
         }
     }
+}
+
+int ListMenu::clickedEntry(const MenuInput& input) const {
+    if (!input.leftClick && !input.rightClick) {
+        return -1;
+    }
+    const int pressed = entryAt(input.clickPressPlace);
+    if (pressed < 0 || entryAt(input.clickReleasePlace) != pressed) {
+        return -1;
+    }
+    const bool onButton = entries[std::size_t(pressed)].kind == MenuEntryButton;
+    return onButton && !input.leftClick ? -1 : pressed;
 }
 
 void ListMenu::forgetCursor() {

@@ -64,6 +64,9 @@ public:
     bool isSelectable(int i) const;
     // The first selectable entry whose row holds the point, or -1.
     int entryAt(Vec2 point) const;
+    // The entry a click of this step acts on: the one it was pressed and released on, but for a right
+    // click on a button; -1 for none, a click outside the rows or one dragged to another row.
+    int clickedEntry(const MenuInput& input) const;
     // The first entry from the top with that id, or null / -1.
     MenuEntry* findEntry(const std::string& id);
     int findEntryIndex(const std::string& id) const;

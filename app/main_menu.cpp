@@ -33,15 +33,20 @@ MenuEntry button(const char* id, StringId label) {
     return makeButtonEntry(id, getString(label), kEntryTextSize);
 }
 
+bool windowTakesInput() {
+    return gInputApp != nullptr && gInputApp->window != nullptr;
+}
+
 // The cursor as the window reports it, unclamped; the menu input's when no window takes input.
 Vec2 logoCursor(const MenuInput& input) {
-    if (gInputApp == nullptr || gInputApp->window == nullptr) {
-        return input.cursor;
-    }
-    double x = 0.0;
-    double y = 0.0;
-    gameCursorPosition(gInputApp->window, &x, &y);
-    return {float(x), float(y)};
+    return windowTakesInput() ? gameCursorPlace() : input.cursor;
+}
+
+// A press of the left button made on the logo in this step: where the cursor stood when the press
+// came, not where a move later in the same poll took it.
+bool isLogoPressed(const MenuInput& input) {
+    const MouseButtonReading left = mouseButtonReading(kMouseLeft);
+    return left.state == ButtonPressed && isOnMakerLogo(windowTakesInput() ? left.pressPlace : input.cursor);
 }
 
 std::string makerCaption() {
@@ -86,7 +91,7 @@ MainMenu::MainMenu(const std::vector<MenuEntry>& entries) : ListMenu(kMainMenuId
 
 void MainMenu::update(float dt, const MenuInput& input) {
     logoHovered = isOnMakerLogo(logoCursor(input));
-    if (logoHovered && mouseButtonState(kMouseLeft) == ButtonPressed) {
+    if (isLogoPressed(input)) {
         openUrl(makerWebPageUrl());
     }
     ListMenu::update(dt, input);

@@ -14,10 +14,14 @@ TavrikApp* gInputApp = nullptr;
 namespace {
 
 // An action the windowing library reported and the step that sees it: the step counter when it
-// arrived, or a later step when earlier actions still wait to be seen.
+// arrived, or a later step when earlier actions still wait to be seen. A mouse button's action keeps
+// where the game's cursor stood when it arrived, and where it stood when the button went down: a
+// click lands where the player aimed it, whatever the cursor did later in the poll.
 struct StampedAction {
     int action = GLFW_RELEASE;
     int stamp = 0;
+    Vec2 place;
+    Vec2 pressPlace;
 };
 
 // The actions of one key or button, oldest first: the one the current step reads and those that
@@ -55,6 +59,28 @@ struct HeldCursor {
 };
 HeldCursor gHeldCursor;
 
+// The focus as the window's events told it. While the window is without the focus the game's
+// cursor is held where the player left it, so the click that brings the focus back would land there,
+// on whatever the player aimed at before leaving, not where the pointer clicked: it is no click. It
+// comes with the focus, in the same event poll or, when the window manager hands the focus over a
+// moment before it passes the click on, in the next one.
+struct WindowFocus {
+    bool lost = false;     // the focus left and has not come back
+    int freshPolls = 0;    // event polls left in which a press is the click that brought the focus
+};
+WindowFocus gWindowFocus;
+constexpr int kFocusingClickPolls = 2;
+
+bool isFocusingClick() {
+    return gWindowFocus.lost || gWindowFocus.freshPolls > 0;
+}
+
+// A release counts only after a press this window saw: not one that went to an earlier window (the
+// click that asked for a new one), nor the focusing click; nor a second release of one press.
+bool isButtonDown(const ActionQueue& actions) {
+    return !actions.empty() && actions.back().action != GLFW_RELEASE;
+}
+
 bool capturesCursor(GLFWwindow* window) {
     return glfwGetInputMode(window, GLFW_CURSOR) == GLFW_CURSOR_DISABLED;
 }
@@ -87,7 +113,7 @@ int nextStamp(const ActionQueue& actions) {
 
 // Every action of a poll is kept, in the order it came, so that a quick tap is never lost and keys
 // typed during a hitch act in the order they were typed.
-void stampAction(ActionQueue& actions, int action) {
+void stampAction(ActionQueue& actions, int action, Vec2 place = Vec2()) {
     while (actions.size() >= 2 && actions[1].stamp <= gUpdateCounter) {
         actions.pop_front();
     }
@@ -96,7 +122,8 @@ void stampAction(ActionQueue& actions, int action) {
         return;
     }
     const int stamp = nextStamp(actions);
-    actions.push_back({action, stamp});
+    const bool continuesAPress = action != GLFW_PRESS && !actions.empty();
+    actions.push_back({action, stamp, place, continuesAPress ? actions.back().pressPlace : place});
     gLatestAction = {stamp, action != GLFW_PRESS};
 }
 
@@ -112,9 +139,12 @@ const StampedAction* currentAction(const ActionQueue& actions) {
     return current;
 }
 
-ButtonState stampedState(const std::map<int, ActionQueue>& actions, int code) {
+const StampedAction* currentAction(const std::map<int, ActionQueue>& actions, int code) {
     const auto found = actions.find(code);
-    const StampedAction* current = found == actions.end() ? nullptr : currentAction(found->second);
+    return found == actions.end() ? nullptr : currentAction(found->second);
+}
+
+ButtonState stampedState(const StampedAction* current) {
     if (current == nullptr) {
         return ButtonUp;
     }
@@ -140,12 +170,11 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
 }
 
 void onMouseButton(GLFWwindow*, int button, int action, int) {
-    // A release whose press went to an earlier window is no click in this one: the window was
-    // re-created under a button held down (the click that asked for the new window).
-    if (action == GLFW_RELEASE && gMouseButtonMap.count(button) == 0) {
+    ActionQueue& actions = gMouseButtonMap[button];
+    if ((action == GLFW_PRESS && isFocusingClick()) || (action == GLFW_RELEASE && !isButtonDown(actions))) {
         return;
     }
-    stampAction(gMouseButtonMap[button], action);
+    stampAction(actions, action, gameCursorPlace());
 }
 
 void onCursorEnter(GLFWwindow* window, int entered) {
@@ -157,6 +186,8 @@ void onCursorEnter(GLFWwindow* window, int entered) {
 }
 
 void onWindowFocus(GLFWwindow* window, int focused) {
+    gWindowFocus.lost = focused != GLFW_TRUE;
+    gWindowFocus.freshPolls = focused == GLFW_TRUE ? kFocusingClickPolls : 0;
     if (focused != GLFW_TRUE || !capturesCursor(window)) {
         return;
     }
@@ -177,6 +208,9 @@ void onCursorPos(GLFWwindow* window, double, double) {
 void finishEventPoll() {
     // The jump comes in the same poll as its enter or focus; with none, the pointer was already there.
     gCursorJump = CursorJump();
+    if (gWindowFocus.freshPolls > 0) {
+        --gWindowFocus.freshPolls;
+    }
     if (gHeldCursor.held && gInputApp != nullptr && gInputApp->window != nullptr && hasFocus(gInputApp->window)) {
         placeGameCursor(gInputApp->window, gHeldCursor.x, gHeldCursor.y);
     }
@@ -191,6 +225,16 @@ void gameCursorPosition(GLFWwindow* window, double* x, double* y) {
     glfwGetCursorPos(window, x, y);
 }
 
+Vec2 gameCursorPlace() {
+    if (gInputApp == nullptr || gInputApp->window == nullptr) {
+        return {};
+    }
+    double x = 0.0;
+    double y = 0.0;
+    gameCursorPosition(gInputApp->window, &x, &y);
+    return {float(x), float(y)};
+}
+
 void placeGameCursor(GLFWwindow* window, double x, double y) {
     gHeldCursor = {!hasFocus(window), x, y};
     if (!gHeldCursor.held) {
@@ -199,11 +243,24 @@ void placeGameCursor(GLFWwindow* window, double x, double y) {
 }
 
 ButtonState keyState(int key) {
-    return stampedState(gKeyMap, key);
+    return stampedState(currentAction(gKeyMap, key));
 }
 
 ButtonState mouseButtonState(int button) {
-    return stampedState(gMouseButtonMap, button);
+    return stampedState(currentAction(gMouseButtonMap, button));
+}
+
+MouseButtonReading mouseButtonReading(int button) {
+    const StampedAction* current = currentAction(gMouseButtonMap, button);
+    MouseButtonReading reading;
+    reading.state = stampedState(current);
+    if (reading.state != ButtonUp) {
+        reading.pressPlace = current->pressPlace;
+    }
+    if (reading.state == ButtonReleased) {
+        reading.releasePlace = current->place;
+    }
+    return reading;
 }
 
 void detachInput() {
@@ -220,4 +277,5 @@ void detachInput() {
     gLatestAction = LatestAction();
     gCursorJump = CursorJump();
     gHeldCursor = HeldCursor();
+    gWindowFocus = WindowFocus();
 }

@@ -2,6 +2,8 @@
 // edges, and the game's captured cursor.
 #pragma once
 
+#include "engine/types.h"
+
 struct GLFWwindow;
 class TavrikApp;
 
@@ -18,8 +20,10 @@ extern TavrikApp* gInputApp;
 
 // Key callback for the windowing library: auto-repeat is ignored, anything else is stamped.
 void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
-// Mouse-button callback for the windowing library: every action is stamped, except a release of a
-// button whose press this window never saw.
+// Mouse-button callback for the windowing library: every action is stamped with the place of the
+// game's cursor, except the click that brings the window its focus back (a press while the window is
+// without the focus, or in the event poll that brings it or the next) and a release of a button
+// whose press this window did not take.
 void onMouseButton(GLFWwindow* window, int button, int action, int mods);
 
 // The game's cursor is the captured (hidden) one, in virtual units (one per pixel the pointer moves),
@@ -38,6 +42,8 @@ void onCursorPos(GLFWwindow* window, double x, double y);
 void finishEventPoll();
 // The game's cursor: the one the engine holds, else the window's.
 void gameCursorPosition(GLFWwindow* window, double* x, double* y);
+// The game's cursor of the window that takes input, unclamped; (0, 0) while none does.
+Vec2 gameCursorPlace();
 // Moves the game's cursor: at once when the window has the focus, else held until it has.
 void placeGameCursor(GLFWwindow* window, double x, double y);
 
@@ -51,6 +57,15 @@ void placeGameCursor(GLFWwindow* window, double x, double y);
 ButtonState keyState(int key);
 // Edge state of a mouse button (GLFW button number); never-seen buttons read ButtonUp.
 ButtonState mouseButtonState(int button);
+
+// A mouse button's edge state, with where the game's cursor stood (virtual units, unclamped) when the
+// actions it comes from arrived, not where it stands when the step reads it.
+struct MouseButtonReading {
+    ButtonState state = ButtonUp;
+    Vec2 pressPlace;     // where the button went down; pressed, held or released
+    Vec2 releasePlace;   // where it came up; released only
+};
+MouseButtonReading mouseButtonReading(int button);
 
 // Unhooks the callbacks from gInputApp's window, clears gInputApp and forgets every key and button.
 void detachInput();

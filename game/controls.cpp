@@ -34,17 +34,6 @@ float keyAxis(bool negative, bool positive) {
 // The later of two button states in the order up, pressed, held, released.
 ButtonState laterButtonState(ButtonState a, ButtonState b) { return std::max(a, b); }
 
-// The cursor of the input window in virtual units, unclamped; (0, 0) without a window.
-Vec2 rawCursorPosition() {
-    if (gInputApp == nullptr || gInputApp->window == nullptr) {
-        return {};
-    }
-    double x = 0.0;
-    double y = 0.0;
-    gameCursorPosition(gInputApp->window, &x, &y);
-    return {float(x), float(y)};
-}
-
 Vec2 clampToVirtualScreen(Vec2 p) {
     return {std::clamp(p.x, 0.0f, float(gVirtualWidth)), std::clamp(p.y, 0.0f, float(gVirtualHeight))};
 }
@@ -132,7 +121,7 @@ void moveDirections(const PlayerControls& controls, bool moves[4]) {
 // One step of everything the menus read, held-over inputs reading as up.
 struct MenuSources {
     ButtonState keys[kMenuKeyCount];
-    ButtonState mouseButtons[kMenuMouseButtonCount];
+    MouseButtonReading mouseButtons[kMenuMouseButtonCount];
     ControllerState pad;
     bool moves[4];
 };
@@ -143,8 +132,9 @@ MenuSources readMenuSources() {
         sources.keys[i] = menuButtonState(gHeldOverInputs.keys[i], keyState(kMenuKeyCodes[i]));
     }
     for (int i = 0; i < kMenuMouseButtonCount; ++i) {
-        sources.mouseButtons[i] =
-            menuButtonState(gHeldOverInputs.mouseButtons[i], mouseButtonState(kMenuMouseButtons[i]));
+        MouseButtonReading& button = sources.mouseButtons[i];
+        button = mouseButtonReading(kMenuMouseButtons[i]);
+        button.state = menuButtonState(gHeldOverInputs.mouseButtons[i], button.state);
     }
     sources.pad = menuControllerState();
     for (int i = 0; i < kMenuPadButtonCount; ++i) {
@@ -269,8 +259,14 @@ MenuInput readMenuInput() {
     const MenuSources sources = readMenuSources();
     MenuInput input;
     input.cursor = clampedCursorPosition();
-    input.leftClick = sources.mouseButtons[0] == ButtonReleased;
-    input.rightClick = sources.mouseButtons[1] == ButtonReleased;
+    input.leftClick = sources.mouseButtons[0].state == ButtonReleased;
+    input.rightClick = sources.mouseButtons[1].state == ButtonReleased;
+    // A step sees at most one release of all buttons and keys.
+    const MouseButtonReading& click = input.leftClick ? sources.mouseButtons[0] : sources.mouseButtons[1];
+    if (input.leftClick || input.rightClick) {
+        input.clickPressPlace = clampToVirtualScreen(click.pressPlace);
+        input.clickReleasePlace = clampToVirtualScreen(click.releasePlace);
+    }
 
     const MenuDirections directions = menuDirections(sources);
     const bool ready = gMenuRepeatTimer >= kMenuRepeatDelay;
@@ -307,13 +303,13 @@ void ignoreHeldMenuInputsUntilReleased() {
     gHeldOverInputs = held;
 }
 
-Vec2 clampedCursorPosition() { return clampToVirtualScreen(rawCursorPosition()); }
+Vec2 clampedCursorPosition() { return clampToVirtualScreen(gameCursorPlace()); }
 
 void keepCursorInWindow() {
     if (gInputApp == nullptr || gInputApp->window == nullptr) {
         return;
     }
-    const Vec2 cursor = rawCursorPosition();
+    const Vec2 cursor = gameCursorPlace();
     const Vec2 clamped = clampToVirtualScreen(cursor);
     if (cursor != clamped) {
         placeGameCursor(gInputApp->window, double(clamped.x), double(clamped.y));

@@ -36,6 +36,10 @@ struct MenuInput {
     Vec2 cursor;               // virtual units
     bool leftClick = false;    // released this step
     bool rightClick = false;   // released this step
+    // Where the cursor stood when the button let go in this step went down, and when it came up
+    // (virtual units): a click acts where it was made, not where the cursor went in the same poll.
+    Vec2 clickPressPlace;
+    Vec2 clickReleasePlace;
     bool tab = false;
 };
 

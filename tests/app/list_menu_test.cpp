@@ -315,6 +315,12 @@ protected:
         return {inner.x + inner.w / 2.0f, menu.entryTop(i) + menu.entrySize(i).y / 2.0f};
     }
 
+    // The input's click pressed at one place and released at another.
+    static void clickFromTo(MenuInput& input, Vec2 press, Vec2 release) {
+        input.clickPressPlace = press;
+        input.clickReleasePlace = release;
+    }
+
     UiFontScreen screen;
 };
 
@@ -367,7 +373,7 @@ TEST_F(ListMenuOnScreenTest, TheMouseHitsSelectableRowsEdgesIncluded) {
     }
 }
 
-TEST_F(ListMenuOnScreenTest, HoverSelectsWhenTheMouseMovesAndAClickActivatesTheSelection) {
+TEST_F(ListMenuOnScreenTest, HoverSelectsWhenTheMouseMovesAndAClickActsOnItsOwnRow) {
     OpenAlTestContext audio;
     ASSERT_TRUE(audio.ok());
     gCueTable.clear();
@@ -396,9 +402,10 @@ TEST_F(ListMenuOnScreenTest, HoverSelectsWhenTheMouseMovesAndAClickActivatesTheS
 
     input.down = false;
     input.leftClick = true;
+    clickFromTo(input, overQuit, overQuit);
     stack.update(1.0f / 60.0f, input);
-    EXPECT_EQ(callIds(), (std::vector<std::string>{"play"})) << "the highlighted entry, not the one under the mouse";
-    EXPECT_EQ(menu->selected, 0);
+    EXPECT_EQ(callIds(), (std::vector<std::string>{"quit"})) << "the entry under the mouse, not the highlighted one";
+    EXPECT_EQ(menu->selected, 4);
     gCueTable.clear();
     gCueSounds.clear();
 }
@@ -422,6 +429,60 @@ TEST_F(ListMenuOnScreenTest, ClicksOutsideTheRowsDoNothingWhileSelectStillWorks)
     EXPECT_EQ(callIds(), (std::vector<std::string>{"quit"}));
 }
 
+// A click acts on the row it was pressed and released on, wherever the highlight and the cursor are:
+// a left click presses a button, a left or right click cycles a choice forward or back. A click
+// dragged to another row, made outside the rows or on a text line, and a right click on a button do
+// nothing.
+TEST_F(ListMenuOnScreenTest, AClickActsOnTheRowItWasPressedAndReleasedOn) {
+    constexpr int kOutside = -1;
+    struct Case {
+        const char* name;
+        int highlight;
+        bool right;
+        int pressRow;
+        int releaseRow;
+        std::vector<std::string> calls;
+        int selected;
+        int option;   // of the choice
+    };
+    const Case cases[] = {
+        {"left click on a button below the highlight", 0, false, 4, 4, {"quit"}, 4, 0},
+        {"left click on the highlighted button", 4, false, 4, 4, {"quit"}, 4, 0},
+        {"left click on the choice", 0, false, 2, 2, {"volume"}, 2, 1},
+        {"right click on the choice", 4, true, 2, 2, {"volume"}, 2, 2},
+        {"right click on a button", 0, true, 4, 4, {}, 0, 0},
+        {"pressed on one row, released on another", 0, false, 0, 4, {}, 0, 0},
+        {"pressed on the choice, released on a button", 4, false, 2, 0, {}, 4, 0},
+        {"pressed on a row, released outside the rows", 0, false, 4, kOutside, {}, 0, 0},
+        {"pressed outside the rows, released on a row", 0, false, kOutside, 4, {}, 0, 0},
+        {"on a text line", 0, false, 3, 3, {}, 0, 0},
+        {"outside every row", 4, false, kOutside, kOutside, {}, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCalls.clear();
+        ListMenu* menu = makeMenu(mouseEntries());
+        MenuStack stack(menu);
+        menu->selected = c.highlight;
+        const Rect inner = menu->frameRect().inner;
+        // Pressed mid-row, let go near the row's left end: anywhere on the row is the row.
+        const auto press = [&](int row) { return row == kOutside ? Vec2{5.0f, 5.0f} : rowCentre(*menu, row); };
+        const auto release = [&](int row) {
+            return row == kOutside ? Vec2{5.0f, 700.0f} : Vec2{inner.x + 2.0f, rowCentre(*menu, row).y};
+        };
+        MenuInput input;
+        input.cursor = {640.0f, 5.0f};   // resting off the rows, wherever the click was made
+        stack.update(1.0f / 60.0f, input);
+        input.leftClick = !c.right;
+        input.rightClick = c.right;
+        clickFromTo(input, press(c.pressRow), release(c.releaseRow));
+        stack.update(1.0f / 60.0f, input);
+        EXPECT_EQ(callIds(), c.calls);
+        EXPECT_EQ(menu->selected, c.selected);
+        EXPECT_EQ(menu->entries[2].option, c.option);
+    }
+}
+
 TEST_F(ListMenuOnScreenTest, ClicksOnAChoiceCycleItForwardAndBack) {
     ListMenu* menu = makeMenu(mouseEntries());
     MenuStack stack(menu);
@@ -441,6 +502,7 @@ TEST_F(ListMenuOnScreenTest, ClicksOnAChoiceCycleItForwardAndBack) {
     MenuInput input;
     stack.update(1.0f / 60.0f, input);
     input.cursor = rowCentre(*menu, 2);   // moved onto the choice
+    clickFromTo(input, input.cursor, input.cursor);
     for (const Click& click : clicks) {
         gCalls.clear();
         input.leftClick = click.left;
@@ -531,6 +593,7 @@ TEST_F(ListMenuOnScreenTest, AChoiceThatHighlightsAButtonDoesNotPressIt) {
         stack.update(1.0f / 60.0f, input);
         ASSERT_EQ(menu->selected, 2) << c.name;
         input.leftClick = c.leftClick;
+        clickFromTo(input, input.cursor, input.cursor);
         input.select = c.select;
         input.right = c.right;
         stack.update(1.0f / 60.0f, input);

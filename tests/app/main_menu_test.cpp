@@ -13,6 +13,7 @@
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
 #include "screen_test_support.h"
+#include "support/gl_context.h"
 #include "support/pack_fixture.h"
 #include "support/window_only_app.h"
 #include "text/format.h"
@@ -270,6 +271,44 @@ TEST(MainMenu, QuickClickOnTheLogoOpensTheMakersPageOnce) {
     EXPECT_EQ(gMainMenuStack->top()->id, "main_menu");
     reapUrlOpeners();
     detachInput();
+}
+
+// The press opens the page where it was made: a press on a row followed in the same poll by a move
+// onto the logo opens nothing; a move onto the logo followed by a press opens the page.
+TEST(MainMenu, APressOpensTheMakersPageOnlyWhenMadeOnTheLogo) {
+    GlTestContext gl(64, 64);
+    ASSERT_TRUE(gl.ok()) << "needs a display (run under Xvfb)";
+    RecordingOpener opener;
+    ASSERT_TRUE(opener.ok);
+    AppMenus menus;
+    gSettings.fullscreen = false;
+    detachInput();
+    WindowOnlyApp app;
+    app.window = gl.window;
+    gInputApp = &app;   // the window never has the focus: the engine holds the cursor where it is put
+    MainMenu* menu = mainMenu();
+    const Rect inner = menu->frameRect().inner;
+    const int play = menu->findEntryIndex("play");
+    const Vec2 onPlay = {inner.x + inner.w / 2.0f, menu->entryTop(play) + menu->entrySize(play).y / 2.0f};
+    const Vec2 onLogo = {1000.0f, 650.0f};
+    const auto moveTo = [&](Vec2 p) { placeGameCursor(gl.window, double(p.x), double(p.y)); };
+    const auto step = [&] {
+        menu->update(0.01f, cursorAt(onLogo.x, onLogo.y));
+        ++gUpdateCounter;
+    };
+
+    moveTo(onPlay);
+    onMouseButton(nullptr, kMouseLeft, GLFW_PRESS, 0);
+    moveTo(onLogo);
+    step();
+    onMouseButton(nullptr, kMouseLeft, GLFW_RELEASE, 0);
+    step();
+    onMouseButton(nullptr, kMouseLeft, GLFW_PRESS, 0);
+    step();
+
+    EXPECT_EQ(opener.opened(), makerWebPageUrl() + "\n") << "the second press only";
+    reapUrlOpeners();
+    app.window = nullptr;
 }
 
 TEST(MainMenu, MakersPageIsAFileAddressBesideTheExecutable) {

@@ -71,7 +71,7 @@ protected:
 };
 
 // The main menu's first rows, "Play" highlighted, the game's cursor resting over "Options": a click
-// chooses the highlighted row, not the one under the cursor.
+// chooses the row under the cursor, whatever Down did to the highlight before or after it.
 TEST_F(MenuKeyOrderTest, KeysAndClicksOfOnePollChooseTheRowTheyWouldOneByOne) {
     constexpr int P = GLFW_PRESS;
     constexpr int R = GLFW_RELEASE;
@@ -92,8 +92,8 @@ TEST_F(MenuKeyOrderTest, KeysAndClicksOfOnePollChooseTheRowTheyWouldOneByOne) {
         {"Down pressed and let go while Return is held, then Return let go",
          {{{{Return, P}}, 1}, {{{Down, P}, {Down, R}, {Return, R}}, 4}},
          "how_to_play"},
-        {"a click then Down", {{{{Click, P}, {Click, R}, {Down, P}, {Down, R}}, 5}}, "play"},
-        {"Down then a click", {{{{Down, P}, {Down, R}, {Click, P}, {Click, R}}, 5}}, "how_to_play"},
+        {"a click then Down", {{{{Click, P}, {Click, R}, {Down, P}, {Down, R}}, 5}}, "options"},
+        {"Down then a click", {{{{Down, P}, {Down, R}, {Click, P}, {Click, R}}, 5}}, "options"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

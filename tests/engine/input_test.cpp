@@ -11,6 +11,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ public:
     void update(float) override {
         keys.push_back(keyState(watchedKey));
         buttons.push_back(mouseButtonState(watchedButton));
+        readings.push_back(mouseButtonReading(watchedButton));
         controlStates.resize(watchedControls.size());
         for (std::size_t i = 0; i < watchedControls.size(); ++i) {
             controlStates[i].push_back(inputControlState(watchedControls[i]));
@@ -49,6 +51,7 @@ public:
     int watchedButton = GLFW_MOUSE_BUTTON_LEFT;
     std::vector<ButtonState> keys;
     std::vector<ButtonState> buttons;
+    std::vector<MouseButtonReading> readings;   // of the watched button
     std::vector<InputControl> watchedControls;
     std::vector<std::vector<ButtonState>> controlStates;   // one list per watched control
 };
@@ -375,6 +378,117 @@ TEST_F(RealWindowInputTest, HeldKeyArrivesThroughEventPolling) {
     EXPECT_EQ(app.keys, (States{ButtonPressed, ButtonHeld, ButtonReleased, ButtonUp}));
 }
 
+// The left button's actions, the game's cursor's moves and the focus's comings and goings, handed to
+// the engine as the real window's event polls hand them; each step's reading of the button described
+// as "pressed at 10,20", "held from 10,20", "released 10,20 to 30,40" or "up". The window never has
+// the focus: the engine holds the cursor where it is put.
+class MouseEventsTest : public RealWindowInputTest {
+protected:
+    enum Kind { Press = GLFW_PRESS, Release = GLFW_RELEASE, MoveTo = 10, FocusLost, FocusCame };
+    struct Event {
+        Kind kind;
+        float x = 0.0f;   // MoveTo
+        float y = 0.0f;
+    };
+    struct Poll {
+        std::vector<Event> events;
+        int steps;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Poll> polls;
+        std::vector<std::string> expected;
+    };
+
+    static std::string describe(const MouseButtonReading& r) {
+        const auto place = [](Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); };
+        switch (r.state) {
+        case ButtonPressed:
+            return "pressed at " + place(r.pressPlace);
+        case ButtonHeld:
+            return "held from " + place(r.pressPlace);
+        case ButtonReleased:
+            return "released " + place(r.pressPlace) + " to " + place(r.releasePlace);
+        default:
+            return "up";
+        }
+    }
+
+    void run(const Case& c) {
+        SCOPED_TRACE(c.name);
+        detachInput();
+        gInputApp = &app;
+        app.readings.clear();
+        for (const Poll& poll : c.polls) {
+            for (const Event& e : poll.events) {
+                if (e.kind == MoveTo) {
+                    placeGameCursor(app.window, e.x, e.y);
+                } else if (e.kind == FocusLost || e.kind == FocusCame) {
+                    onWindowFocus(app.window, e.kind == FocusCame ? GLFW_TRUE : GLFW_FALSE);
+                } else {
+                    mouse(e.kind);
+                }
+            }
+            finishEventPoll();
+            pass(poll.steps);
+        }
+        std::vector<std::string> seen;
+        for (const MouseButtonReading& reading : app.readings) {
+            seen.push_back(describe(reading));
+        }
+        EXPECT_EQ(seen, c.expected);
+    }
+
+    static Event moveTo(float x, float y) { return {MoveTo, x, y}; }
+    const Event P{Press};
+    const Event R{Release};
+    const Event lost{FocusLost};
+    const Event came{FocusCame};
+};
+
+// A button's actions keep where the game's cursor stood when each came, whatever the cursor did
+// later in the poll, and a release the place of its press, also once later actions have come.
+TEST_F(MouseEventsTest, AButtonsActionsKeepWhereTheCursorStoodWhenTheyCame) {
+    const Case cases[] = {
+        {"pressed, moved, let go and moved in one poll",
+         {{{moveTo(10, 20), P, moveTo(30, 40), R, moveTo(50, 60)}, 3}},
+         {"pressed at 10,20", "released 10,20 to 30,40", "up"}},
+        {"held through polls of moves",
+         {{{moveTo(10, 20), P}, 1}, {{moveTo(30, 40)}, 1}, {{moveTo(50, 60), R, moveTo(70, 80)}, 2}},
+         {"pressed at 10,20", "held from 10,20", "released 10,20 to 50,60", "up"}},
+        {"let go, then pressed again before the release is read",
+         {{{moveTo(10, 20), P}, 1}, {{moveTo(30, 40), R, moveTo(50, 60), P, R}, 3}},
+         {"pressed at 10,20", "released 10,20 to 30,40", "pressed at 50,60", "released 50,60 to 50,60"}},
+    };
+    for (const Case& c : cases) {
+        run(c);
+    }
+}
+
+// While the window is without the focus the engine holds the game's cursor where the player left it:
+// the click that brings the focus back would land there, not where the pointer clicked. A press while
+// the focus is away, in the poll the focus comes back in or the next (the window manager may pass the
+// click on a moment after the focus) is no click, and neither is its release.
+TEST_F(MouseEventsTest, TheClickThatBringsTheFocusBackIsNoClick) {
+    const Case cases[] = {
+        {"a click while the focus is away", {{{moveTo(10, 20), lost}, 1}, {{P, R}, 2}}, {"up", "up", "up"}},
+        {"the click that brings the focus back", {{{moveTo(10, 20), lost}, 1}, {{came, P, R}, 2}}, {"up", "up", "up"}},
+        {"a click in the poll after the focus came",
+         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{P, R}, 2}},
+         {"up", "up", "up", "up"}},
+        {"a click once the focus has come",
+         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{}, 1}, {{P, R}, 2}},
+         {"up", "up", "up", "pressed at 10,20", "released 10,20 to 10,20"}},
+        {"a click with the focus kept", {{{moveTo(10, 20), P, R}, 2}}, {"pressed at 10,20", "released 10,20 to 10,20"}},
+        {"a button held as the focus leaves, let go then",
+         {{{moveTo(10, 20), P}, 1}, {{lost, R}, 1}, {{}, 1}},
+         {"pressed at 10,20", "released 10,20 to 10,20", "up"}},
+    };
+    for (const Case& c : cases) {
+        run(c);
+    }
+}
+
 // The keys the window's callback was handed, in order, each passed on to the engine.
 std::vector<int> gArrivedKeys;
 void keyArrives(GLFWwindow* window, int key, int scancode, int action, int mods) {
@@ -427,7 +541,7 @@ public:
 
     explicit CursorScriptApp(bool fullscreen) : TavrikApp(AppConfig()), fullscreen(fullscreen) {}
     void init() override { setWindowMode(fullscreen); }
-    void update(float) override {}
+    void update(float) override { leftButton.push_back(mouseButtonState(GLFW_MOUSE_BUTTON_LEFT)); }
     void draw() override {
         const auto now = std::chrono::steady_clock::now();
         if (step == 0 && stepStart == std::chrono::steady_clock::time_point()) {
@@ -462,13 +576,25 @@ public:
         }
         return focused();
     }
+    // Gives the focus to another window, made at the first call; true once the focus has left.
+    bool focusElsewhere() {
+        if (other == nullptr) {
+            other = glfwCreateWindow(100, 100, "other", nullptr, nullptr);
+        }
+        if (other != nullptr && focused()) {
+            glfwFocusWindow(other);
+        }
+        return other != nullptr && !focused();
+    }
 
     bool fullscreen;
     std::vector<std::pair<const char*, Step>> script;   // what each step waits for, and the step
     std::size_t step = 0;
     std::chrono::steady_clock::time_point stepStart;
     std::chrono::steady_clock::time_point lastFocusRequest;
+    GLFWwindow* other = nullptr;   // the window the focus leaves for
     const char* failedStep = nullptr;
+    std::vector<ButtonState> leftButton;   // as each step read it
 };
 
 using Position = std::pair<double, double>;
@@ -504,7 +630,6 @@ TEST(CapturedCursor, StartsAtThePointerInVirtualUnitsAndMovesOnlyByThePlayersMot
     Position afterFocus;
     Position afterRefocus;
     Position afterMotion;
-    GLFWwindow* other = nullptr;
     app.script = {
         {"the window to be up", [&] {
              atStart = app.cursor();
@@ -522,15 +647,7 @@ TEST(CapturedCursor, StartsAtThePointerInVirtualUnitsAndMovesOnlyByThePlayersMot
              afterFocus = app.cursor();
              return true;
          }},
-        {"the focus to leave for another window", [&] {
-             if (other == nullptr) {
-                 other = glfwCreateWindow(100, 100, "other", nullptr, nullptr);
-             }
-             if (other != nullptr && app.focused()) {
-                 glfwFocusWindow(other);
-             }
-             return other != nullptr && !app.focused();
-         }},
+        {"the focus to leave for another window", [&] { return app.focusElsewhere(); }},
         {"the focus to come back", [&] { return app.focus() && gFocuses > 1; }},
         {"a frame after the focus came back", [&] {
              afterRefocus = app.cursor();
@@ -620,6 +737,51 @@ TEST(CapturedCursor, OnlyTheJumpThatComesWithAnEnterOrAFocusIsUndone) {
         EXPECT_EQ(afterMove, Position(160.0, 120.0));
         EXPECT_EQ(afterNextMove, Position(200.0, 150.0));
     }
+}
+
+// The real thing: the focus comes back to the full-screen window together with a click, as a window
+// manager that focuses on click passes the click on. That click reaches no step; the next one does.
+TEST(FocusingClick, TheClickThatBringsTheFocusBackReachesNoStep) {
+    NoPendingStopSignal noStop;
+    PrivateXServer xServer("1920x1080x24");
+    ASSERT_TRUE(xServer.ok());
+    CursorScriptApp app(true);
+    gApp = &app;
+    std::size_t focusingClickStep = 0;   // steps read before the focusing click was sent
+    std::size_t nextClickStep = 0;
+    int framesSinceFocus = 0;
+    const auto clicked = [&](std::size_t from) {
+        return std::count(app.leftButton.begin() + std::ptrdiff_t(from), app.leftButton.end(), ButtonReleased) > 0;
+    };
+    app.script = {
+        {"the focus", [&] { return app.focus(); }},
+        {"the focus to leave for another window", [&] { return app.focusElsewhere(); }},
+        {"the pointer over the game's window, away from the other",
+         [] { return std::system("xdotool mousemove 900 500 >/dev/null 2>&1") == 0; }},
+        {"the focus and a click sent together", [&] {
+             focusingClickStep = app.leftButton.size();
+             glfwFocusWindow(app.window);
+             return std::system("xdotool click 1 >/dev/null 2>&1") == 0;
+         }},
+        {"the focus", [&] { return app.focused(); }},
+        {"a few frames with the focus", [&] { return ++framesSinceFocus > 5; }},
+        {"the next click sent", [&] {
+             nextClickStep = app.leftButton.size();
+             return std::system("xdotool click 1 >/dev/null 2>&1") == 0;
+         }},
+        {"the next click", [&] { return clicked(nextClickStep); }},
+    };
+    EXPECT_EQ(app.run(), 0);
+    gApp = nullptr;
+    ASSERT_EQ(app.failedStep, nullptr) << "no " << app.failedStep << " within " << kStepLimit.count() << " s";
+    ASSERT_LT(focusingClickStep, nextClickStep);
+    const std::vector<ButtonState> withTheFocus(app.leftButton.begin() + std::ptrdiff_t(focusingClickStep),
+                                                app.leftButton.begin() + std::ptrdiff_t(nextClickStep));
+    EXPECT_EQ(std::count(withTheFocus.begin(), withTheFocus.end(), ButtonUp), std::ptrdiff_t(withTheFocus.size()))
+        << "the focusing click reached a step";
+    const auto next = std::find(app.leftButton.begin() + std::ptrdiff_t(nextClickStep), app.leftButton.end(), ButtonPressed);
+    ASSERT_NE(next, app.leftButton.end()) << "the next click's press reached no step";
+    EXPECT_NE(std::find(next, app.leftButton.end(), ButtonReleased), app.leftButton.end());
 }
 
 } // namespace
