@@ -2,8 +2,10 @@
 #include "engine/sound.h"
 
 #include "engine/audio_device.h"
+#include "engine/mixer_clock.h"
 #include "engine/openal_error.h"
 #include "engine/resource_pack.h"
+#include "engine/sound_starts.h"
 
 #include <AL/al.h>
 
@@ -14,6 +16,9 @@
 std::vector<Voice> gVoices;
 
 namespace {
+
+// The latest start of every file, so that none starts twice within a few milliseconds of output.
+SoundStartLog gSoundStarts;
 
 constexpr int kWavHeaderBytes = 44;
 
@@ -89,17 +94,59 @@ bool readWavSamples(Resource* resource, WavData& wav) {
     return true;
 }
 
+void setGain(unsigned int source, float gain) {
+    // OpenAL clamps a source's gain to its AL_MAX_GAIN (1 by default), so a gain above 1 raises the
+    // ceiling; the floor of 1 puts a reused name back to the default.
+    alSourcef(source, AL_MAX_GAIN, std::max(gain, 1.0f));
+    alSourcef(source, AL_GAIN, gain);
+}
+
+enum class StartOutcome { Playing, Held, Gone };
+
+// Starts the source unless its file starts within the spacing of another start: then it is merged
+// into that one (its own source deleted), held for its turn, or left out (deleted).
+StartOutcome startSpaced(unsigned int source) {
+    const double now = mixerClockSeconds();
+    StartDecision decision;
+    if (gSoundStarts.holds(source)) {
+        decision = gSoundStarts.askHeld(source, now);
+    } else {
+        ALint buffer = 0;
+        ALfloat gain = 1.0f;
+        alGetSourcei(source, AL_BUFFER, &buffer);
+        alGetSourcef(source, AL_GAIN, &gain);
+        decision = gSoundStarts.ask(unsigned(buffer), source, gain, now);
+    }
+    switch (decision.choice) {
+    case StartChoice::Start:
+        alSourcePlay(source);
+        return StartOutcome::Playing;
+    case StartChoice::Hold:
+        return StartOutcome::Held;
+    case StartChoice::Merge:
+        setGain(decision.source, decision.gain);
+        break;
+    case StartChoice::Leave:
+        break;
+    }
+    deleteSource(source);
+    return StartOutcome::Gone;
+}
+
 // True when the voice is done and leaves the list.
 bool advanceVoice(Voice& voice, float dt) {
     switch (voice.state) {
-    case VoiceWaiting:
-        voice.delay -= dt;
-        if (voice.delay <= 0.0f) {
-            alSourcePlay(voice.source);
-            voice.state = VoicePlaying;
-            voice.delay = 0.0f;
+    case VoiceWaiting: {
+        voice.delay = std::max(voice.delay - dt, 0.0f);
+        if (voice.delay > 0.0f) {
+            return false;
         }
-        return false;
+        const StartOutcome outcome = startSpaced(voice.source);
+        if (outcome == StartOutcome::Playing) {
+            voice.state = VoicePlaying;
+        }
+        return outcome == StartOutcome::Gone;
+    }
     case VoicePlaying: {
         clearOpenAlError();
         ALint sourceState = AL_STOPPED;
@@ -201,20 +248,22 @@ unsigned int playSound(const Sound& sound, bool loop, const SoundParams& params,
         }
         return 0;
     }
-    // OpenAL clamps a source's gain to its AL_MAX_GAIN (1 by default), so a cue louder than 1
-    // raises the ceiling; the floor of 1 puts a reused name back to the default.
-    alSourcef(source, AL_MAX_GAIN, std::max(params.gain, 1.0f));
-    alSourcef(source, AL_GAIN, params.gain);
+    setGain(source, params.gain);
     alSourcef(source, AL_PITCH, params.pitch);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    if (startNow) {
-        alSourcePlay(source);
+    if (startNow && startSpaced(source) == StartOutcome::Gone) {
+        return 0;
     }
     return source;
 }
 
 void addVoice(const Voice& voice) {
     gVoices.push_back(voice);
+    // A start held back for the spacing waits for its turn.
+    if (voice.state == VoicePlaying && gSoundStarts.holds(voice.source)) {
+        gVoices.back().state = VoiceWaiting;
+        gVoices.back().delay = 0.0f;
+    }
 }
 
 void deleteSource(unsigned int source) {
@@ -227,6 +276,7 @@ void deleteSource(unsigned int source) {
     alSourcei(name, AL_BUFFER, 0);
     alDeleteSources(1, &name);
     reportOpenAlError("Failed to delete OpenAL source");
+    gSoundStarts.forgetSource(source);
 }
 
 void updateVoices(float dt) {
@@ -270,4 +320,5 @@ void stopAllVoices() {
             voice.state = VoiceStopped;
         }
     }
+    gSoundStarts.clear();
 }

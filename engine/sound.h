@@ -64,16 +64,21 @@ bool parseWav(Resource* resource, WavData& wav);
 // The OpenAL format for 8- or 16-bit mono or stereo; -1 for anything else.
 int alFormatFor(int channels, int bits);
 
-// Creates a source on the sound's buffer with the given gain, pitch and looping, playing it at
-// once when startNow; returns the source, or 0 when none could be made (with a message, unless
-// there is no audio device). The caller registers it with addVoice.
+// Creates a source on the sound's buffer with the given gain, pitch and looping, starting it when
+// startNow; returns the source, or 0 when none could be made (with a message, unless there is no
+// audio device). Every start, here or when a delay runs out, keeps one file from starting twice
+// within 30 ms of output time (see sound_starts.h): it may be held back up to 30 ms, or merged
+// into the start already on that sample (which plays louder) or left out, and then this returns 0.
+// The caller registers the source with addVoice.
 unsigned int playSound(const Sound& sound, bool loop, const SoundParams& params, bool startNow);
+// A voice registered as playing whose start is held back waits for its turn.
 void addVoice(const Voice& voice);
 
 // Stops the source, detaches its buffer and deletes it; the caller marks its voice stopped.
 void deleteSource(unsigned int source);
 
-// Once per step: starts waiting voices whose delay has run out and drops finished ones.
+// Once per step: starts waiting voices whose delay has run out (or whose held start is due) and
+// drops finished ones.
 void updateVoices(float dt);
 // Freezes playing voices and running delays, and lets them go on again.
 void pauseAllVoices();

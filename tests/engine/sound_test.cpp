@@ -276,11 +276,13 @@ TEST_F(SoundWithDevice, PlaySetsGainPitchAndLoopingAndStartsOnlyWhenAsked) {
 }
 
 TEST_F(SoundWithDevice, FinishedVoicesAreDeletedAndLoopingOnesStay) {
-    Sound blip = loadSound({1, 44100, 16, 441});   // 10 ms
+    // Two files: one file does not start twice at once.
+    Sound blipA = loadSound({1, 44100, 16, 441});   // 10 ms
+    Sound blipB = loadSound({1, 44100, 16, 441});
     Sound tone = loadSound({1, 44100, 16, 4410});
-    const unsigned int shortA = playSound(blip, false, {}, true);
+    const unsigned int shortA = playSound(blipA, false, {}, true);
     const unsigned int looping = playSound(tone, true, {}, true);
-    const unsigned int shortB = playSound(blip, false, {}, true);
+    const unsigned int shortB = playSound(blipB, false, {}, true);
     addVoice({shortA, VoicePlaying, 0.0f});
     addVoice({looping, VoicePlaying, 0.0f});
     addVoice({shortB, VoicePlaying, 0.0f});
@@ -320,8 +322,9 @@ TEST_F(SoundWithDevice, DelayedVoiceStartsWhenItsDelayRunsOut) {
 
 TEST_F(SoundWithDevice, PauseFreezesSoundsAndDelaysUntilResumed) {
     Sound tone = loadSound({1, 44100, 16, 44100});
+    Sound otherTone = loadSound({1, 44100, 16, 44100});
     const unsigned int playing = playSound(tone, true, {}, true);
-    const unsigned int waiting = playSound(tone, false, {}, false);
+    const unsigned int waiting = playSound(otherTone, false, {}, false);
     addVoice({playing, VoicePlaying, 0.0f});
     addVoice({waiting, VoiceWaiting, 0.1f});
 
@@ -345,10 +348,10 @@ TEST_F(SoundWithDevice, PauseFreezesSoundsAndDelaysUntilResumed) {
 }
 
 TEST_F(SoundWithDevice, StopAllDeletesEverySourceOnceAndTheNextUpdateEmptiesTheList) {
-    Sound tone = loadSound({1, 44100, 16, 44100});
     std::vector<unsigned int> sources;
     const VoiceState states[] = {VoicePlaying, VoiceWaiting, VoicePaused, VoiceWaitingPaused};
     for (VoiceState state : states) {
+        const Sound tone = loadSound({1, 44100, 16, 44100});
         const unsigned int source = playSound(tone, true, {}, state == VoicePlaying || state == VoicePaused);
         if (state == VoicePaused) {
             alSourcePause(source);
@@ -431,6 +434,62 @@ TEST_F(SoundMixedIntoMemory, CuesAreHeardAtTheirGainAboveAndBelowOne) {
     for (const float gain : {1.5f, 0.5f, 2.0f, 1.0f, 0.25f, 1.5f}) {
         SCOPED_TRACE(gain);
         EXPECT_NEAR(heardGain(sound, gain) / unity, gain, 0.01f);
+    }
+}
+
+// One file asked to start again on the mixer's next update or on the same one: OpenAL Soft
+// starts sounds on its 1,024-sample updates, and the device clock tells which one a start lands on.
+TEST_F(SoundMixedIntoMemory, OneFileNeverStartsTwiceWithin30MsOfTheMixersClock) {
+    constexpr int kUpdate = 1024;
+    struct Case {
+        const char* what;
+        int updatesApart;      // mixed between the two plays
+        bool sameFile;
+        bool secondMade;       // the second play leaves a source of its own
+        int secondStartsAfter; // updates after the first start; -1 when it never starts on its own
+        float firstGain;       // the first source's gain afterwards, for 0.5 asked
+    };
+    const Case cases[] = {
+        {"same update", 0, true, false, -1, 0.5f * 1.41253754f},
+        {"next update", 1, true, true, 2, 0.5f},
+        {"two updates on", 2, true, true, 2, 0.5f},
+        {"another file on the same update", 0, false, true, 0, 0.5f},
+    };
+    const Sound first = squareWave(0.1f);
+    const Sound other = squareWave(0.1f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loopback.render(kUpdate * 4);   // well apart from the case before
+        const unsigned int a = playSound(first, false, {0.5f, 1.0f}, true);
+        ASSERT_NE(a, 0u);
+        addVoice({a, VoicePlaying, 0.0f});
+        for (int i = 0; i < c.updatesApart; ++i) {
+            loopback.render(kUpdate);
+            updateVoices(0.0f);
+        }
+        const unsigned int b = playSound(c.sameFile ? first : other, false, {0.5f, 1.0f}, true);
+        EXPECT_EQ(b != 0u, c.secondMade);
+        if (b != 0u) {
+            addVoice({b, VoicePlaying, 0.0f});
+        }
+        // Step on, update by update, noting where the second one starts.
+        int startedAfter = -1;
+        for (int update = c.updatesApart; update <= 4 && b != 0u; ++update) {
+            updateVoices(0.0f);
+            ALint state = 0;
+            alGetSourcei(b, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) {
+                startedAfter = update;
+                break;
+            }
+            loopback.render(kUpdate);
+        }
+        EXPECT_EQ(startedAfter, c.secondStartsAfter);
+        ALfloat gain = 0.0f;
+        alGetSourcef(a, AL_GAIN, &gain);
+        EXPECT_NEAR(gain, c.firstGain, 1e-5f);
+        stopAllVoices();
+        updateVoices(0.0f);
     }
 }
 

@@ -1,0 +1,35 @@
+// The mixer's clock: OpenAL Soft's device clock, or the wall clock where there is none.
+#include "engine/mixer_clock.h"
+
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <chrono>
+
+namespace {
+
+double wallClockSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+ALCdevice* currentDevice() {
+    ALCcontext* context = alcGetCurrentContext();
+    return context != nullptr ? alcGetContextsDevice(context) : nullptr;
+}
+
+} // namespace
+
+double mixerClockSeconds() {
+    ALCdevice* device = currentDevice();
+    if (device == nullptr || alcIsExtensionPresent(device, "ALC_SOFT_device_clock") == ALC_FALSE) {
+        return wallClockSeconds();
+    }
+    const auto getInteger64 =
+        reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+    if (getInteger64 == nullptr) {
+        return wallClockSeconds();
+    }
+    ALCint64SOFT nanoseconds = 0;
+    getInteger64(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return double(nanoseconds) * 1e-9;
+}

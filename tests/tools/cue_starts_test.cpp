@@ -1,0 +1,382 @@
+// Identical cues on the game's own mixer: swarms of kills, kills after a stall and Beamers aiming
+// together, played through the game's cue path into OpenAL Soft's loopback device, which starts
+// sounds on its 1,024-sample updates as it does on a sound card. No file starts twice within 30 ms
+// of output, the stall's catch-up stays under full scale, and kills in a swarm still strike.
+#include "app/settings.h"
+#include "audio_test_support.h"
+#include "engine/random.h"
+#include "engine/sound.h"
+#include "game/sound_cues.h"
+#include "support/loopback_audio.h"
+#include "support/memory_resource.h"
+#include "support/pack_fixture.h"
+#include "tools/audio_measure.h"
+#include "tools/audio_synth.h"
+
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kAudioDir = std::string(GLOAMRUSH_DATA_DIR) + "/audio/";
+const char* const kGameplayTracks[] = {"track_01", "track_02", "track_03", "track_04", "track_05", "track_06"};
+
+constexpr double kRate = LoopbackAudio::kRate;
+// OpenAL Soft mixes, and starts sounds, 1,024 samples at a time.
+constexpr int kUpdateFrames = 1024;
+constexpr long kSpacingFrames = long(0.030 * kRate);
+constexpr double kStep = 1.0 / 60.0;
+// Where in each track the scenes play: past the intro, in the thick of it.
+constexpr double kMusicFromSeconds = 30.0;
+
+std::vector<unsigned char> fileBytes(const std::string& name) {
+    const std::string bytes = readFile(kAudioDir + name);
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+const DecodedOgg& gameplayTrack(const std::string& name) {
+    static std::map<std::string, DecodedOgg> tracks;
+    if (tracks.count(name) == 0) {
+        const std::vector<unsigned char> bytes = fileBytes(name + ".ogg");
+        tracks[name] = decodeOgg(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    return tracks.at(name);
+}
+
+std::string fileOfCue(const std::string& cue) {
+    return gCueTable.at(cue).front().files.front();
+}
+
+const char* killCue(KillCueTier tier) {
+    switch (tier) {
+    case KillCueTier::Low: return "enemy_kill_low";
+    case KillCueTier::Normal: return "enemy_kill_normal";
+    case KillCueTier::High: return "enemy_kill_high";
+    case KillCueTier::Superbeam: return "superbeam_kill";
+    default: return "";
+    }
+}
+
+// One step of the game: when it runs (seconds of output time), how long it is, what it asks for.
+struct SceneStep {
+    double at = 0.0;
+    double dt = kStep;
+    KillCueTier kill = KillCueTier::None;
+    int aims = 0;
+    bool beam = false;   // the player's beam fires
+};
+
+// The game's cue path on the loopback mixer: the cue table with the generated files, the default
+// settings, a gameplay track streaming under it when asked; every start the mixer makes is read
+// back off its sources. Everything is put back as it was at the end.
+class CueMixer {
+public:
+    CueMixer() : savedSettings(gSettings) {
+        gSettings = Settings{};
+        buildCueTable();
+        for (const auto& [cue, layers] : gCueTable) {
+            for (const std::string& file : layers.front().files) {
+                if (gCueSounds.count(file) == 0) {
+                    MemoryResource resource(fileBytes(file + ".wav"));
+                    gCueSounds[file].load(&resource);
+                    filesByBuffer[gCueSounds[file].buffer] = file;
+                    tableGain[file] = layers.front().volumes.front() * float(gSettings.soundVolume) /
+                                      float(kSettingsMaxVolume);
+                }
+            }
+        }
+    }
+
+    ~CueMixer() {
+        stopAllVoices();
+        gVoices.clear();
+        resetCueLoops();
+        gCueLoopState = CueLoopState{};
+        freeCueSounds();
+        gCueTable.clear();
+        if (musicSource != 0) {
+            alSourceStop(musicSource);
+            alDeleteSources(1, &musicSource);
+            alDeleteBuffers(1, &musicBuffer);
+        }
+        gSettings = savedSettings;
+    }
+
+    bool ok() const { return loopback.ok() && filesByBuffer.count(0) == 0; }
+
+    // The track at the music setting, from kMusicFromSeconds on, as the music streams.
+    void playMusic(const DecodedOgg& track, double seconds) {
+        const std::size_t from = std::size_t(kMusicFromSeconds * kRate);
+        const std::size_t length = std::min(std::size_t(seconds * kRate), track.left.size() - from);
+        std::vector<std::int16_t> interleaved;
+        for (std::size_t i = from; i < from + length; ++i) {
+            for (float value : {track.left[i], track.right[i]}) {
+                interleaved.push_back(std::int16_t(std::lround(std::clamp(value, -1.0f, 32767.0f / 32768.0f) * 32768.0f)));
+            }
+        }
+        alGenSources(1, &musicSource);
+        alGenBuffers(1, &musicBuffer);
+        alBufferData(musicBuffer, AL_FORMAT_STEREO16, interleaved.data(), ALsizei(interleaved.size() * 2), ALsizei(kRate));
+        alSourceQueueBuffers(musicSource, 1, &musicBuffer);
+        alSourcef(musicSource, AL_GAIN, float(gSettings.musicVolume) / float(kSettingsMaxVolume));
+        alSourcePlay(musicSource);
+    }
+
+    void play(const std::vector<SceneStep>& steps) {
+        for (const SceneStep& step : steps) {
+            mixUntil(step.at);
+            runStep(step);
+        }
+        // Let the last sounds start and ring out.
+        mixUntil(steps.back().at + 1.0);
+    }
+
+    // Output frames of every start and of every request, by file.
+    std::map<std::string, std::vector<long>> starts;
+    std::map<std::string, std::vector<long>> requests;
+    std::map<std::string, float> loudestGain;
+    std::map<std::string, float> tableGain;   // the cue table's volume at the sound setting
+    StereoBuffer output;
+
+private:
+    void askFor(const std::string& cue) {
+        requests[fileOfCue(cue)].push_back(mixed);
+    }
+
+    void runStep(const SceneStep& step) {
+        if (step.kill != KillCueTier::None) {
+            noteKillCueTier(step.kill);
+            askFor(killCue(step.kill));
+        }
+        for (int aim = 0; aim < step.aims; ++aim) {
+            playCue("enemy_beamer_aim");
+            askFor("enemy_beamer_aim");
+        }
+        if (step.beam) {
+            keepPlayerFireLoop();
+        }
+        updateCues();
+        updateVoices(float(step.dt));
+    }
+
+    // The mixer runs ahead of the game: by the time a step runs at `seconds`, every update that
+    // starts before it is mixed, and a sound asked for now starts on the next one.
+    void mixUntil(double seconds) {
+        while (double(mixed) < seconds * kRate) {
+            const std::vector<float> mix = loopback.render(kUpdateFrames);
+            for (std::size_t i = 0; i < mix.size(); i += 2) {
+                output.left.push_back(mix[i]);
+                output.right.push_back(mix[i + 1]);
+            }
+            mixed += kUpdateFrames;
+            noteNewStarts();
+        }
+    }
+
+    // A source that started in the update just mixed stands that far into its file.
+    void noteNewStarts() {
+        std::set<unsigned int> live;
+        for (const Voice& voice : gVoices) {
+            if (voice.state != VoicePlaying) {
+                continue;
+            }
+            live.insert(voice.source);
+            if (seen.count(voice.source) != 0) {
+                continue;
+            }
+            ALint offset = 0;
+            ALint buffer = 0;
+            ALfloat gain = 0.0f;
+            alGetSourcei(voice.source, AL_SAMPLE_OFFSET, &offset);
+            alGetSourcei(voice.source, AL_BUFFER, &buffer);
+            alGetSourcef(voice.source, AL_GAIN, &gain);
+            const std::string& file = filesByBuffer.at(unsigned(buffer));
+            starts[file].push_back(mixed - offset);
+            loudestGain[file] = std::max(loudestGain[file], gain);
+            seen.insert(voice.source);
+        }
+        // A deleted source's name may come back for another sound.
+        for (auto source = seen.begin(); source != seen.end();) {
+            source = live.count(*source) == 0 ? seen.erase(source) : std::next(source);
+        }
+    }
+
+    LoopbackAudio loopback;
+    Settings savedSettings;
+    std::map<unsigned int, std::string> filesByBuffer;
+    std::set<unsigned int> seen;
+    long mixed = 0;
+    unsigned int musicSource = 0;
+    unsigned int musicBuffer = 0;
+};
+
+double unitDraw(RandomStream& draws) { return double(randomValue(draws)) / kRandomMax; }
+
+// Steps at 60 a second, each a little early or late as frames are, with `perSecond` kills of the
+// tier at random steps under the firing beam.
+std::vector<SceneStep> swarm(double perSecond, double seconds, KillCueTier tier, unsigned int seed) {
+    RandomStream draws{seed};
+    std::vector<SceneStep> steps;
+    for (double at = 0.05; at < seconds; at += kStep) {
+        SceneStep step;
+        step.at = at + (unitDraw(draws) - 0.5) * 0.004;
+        step.beam = true;
+        if (unitDraw(draws) < perSecond * kStep) {
+            step.kill = tier;
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+// A fight with `perSecond` normal kills, a 0.5-s stall, the steps that catch it up all at once
+// with a kill of the tier each, and the fight going on.
+std::vector<SceneStep> stallWithKills(KillCueTier tier, double perSecond) {
+    std::vector<SceneStep> steps = swarm(perSecond, 1.0, KillCueTier::Normal, 5);
+    const double at = steps.back().at + 0.5;
+    // The run loop eats the stall in steps of at most 1/30 s, microseconds apart.
+    for (int catchUp = 0; catchUp < 15; ++catchUp) {
+        steps.push_back({at + catchUp * 2e-6, 1.0 / 30.0, tier, 0, true});
+    }
+    for (SceneStep step : swarm(perSecond, 1.5, KillCueTier::Normal, 6)) {
+        step.at += at;
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+// The given steps with the plain steps of a game running at 60 a second around them, each step as
+// long as the time since the one before.
+std::vector<SceneStep> amongPlainSteps(std::vector<SceneStep> steps) {
+    const double end = steps.back().at;
+    for (double at = 0.05; at < end; at += kStep) {
+        steps.push_back({at, kStep, KillCueTier::None, 0, false});
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const SceneStep& a, const SceneStep& b) { return a.at < b.at; });
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        steps[i].dt = steps[i].at - steps[i - 1].at;
+    }
+    return steps;
+}
+
+// Beamers taking aim: two to four in one step now and then, and pairs 0 to 30 ms apart at every
+// place against the mixer's updates.
+std::vector<SceneStep> beamersAiming() {
+    std::vector<SceneStep> steps;
+    for (int i = 0; i < 60; ++i) {
+        const double at = 0.06 + 0.25 * i + 0.0037 * (i % 7);
+        const double apart = 0.005 * (i % 7);
+        if (i % 2 == 0) {
+            steps.push_back({at, kStep, KillCueTier::None, 2 + i % 3, false});
+        } else if (apart == 0.0) {
+            steps.push_back({at, kStep, KillCueTier::None, 2, false});
+        } else {
+            steps.push_back({at, kStep, KillCueTier::None, 1, false});
+            steps.push_back({at + apart, kStep, KillCueTier::None, 1, false});
+        }
+    }
+    return amongPlainSteps(steps);
+}
+
+struct Scene {
+    const char* name;
+    std::vector<SceneStep> steps;
+};
+
+std::vector<Scene> sceneTable() {
+    return {
+        {"swarm of 10 normal kills a second", swarm(10.0, 8.0, KillCueTier::Normal, 10)},
+        {"swarm of 20 normal kills a second", swarm(20.0, 8.0, KillCueTier::Normal, 20)},
+        {"swarm of 20 low kills a second", swarm(20.0, 8.0, KillCueTier::Low, 21)},
+        {"swarm of 20 SUPERBEAM kills a second", swarm(20.0, 8.0, KillCueTier::Superbeam, 22)},
+        {"stall in a swarm of normal kills", stallWithKills(KillCueTier::Normal, 20.0)},
+        {"stall with high kills in a fight", stallWithKills(KillCueTier::High, 10.0)},
+        {"Beamers aiming together and in pairs", beamersAiming()},
+    };
+}
+
+TEST(CueStarts, NoFileStartsTwiceWithin30MsOfOutputNorLaterThan30MsAfterItWasAskedFor) {
+    for (const Scene& scene : sceneTable()) {
+        CueMixer mixer;
+        ASSERT_TRUE(mixer.ok());
+        mixer.playMusic(gameplayTrack("track_02"), scene.steps.back().at + 1.5);
+        mixer.play(scene.steps);
+        for (const auto& [file, asked] : mixer.requests) {
+            std::vector<long> starts = mixer.starts[file];
+            std::sort(starts.begin(), starts.end());
+            ASSERT_FALSE(starts.empty()) << scene.name << ": " << file;
+            for (std::size_t i = 1; i < starts.size(); ++i) {
+                EXPECT_GE(starts[i] - starts[i - 1], kSpacingFrames)
+                    << scene.name << ": " << file << " starts at " << starts[i - 1] << " and " << starts[i];
+            }
+            // Each start answers a request of its file at most 30 ms before it.
+            for (long start : starts) {
+                const auto before = std::upper_bound(asked.begin(), asked.end(), start);
+                EXPECT_TRUE(before != asked.begin() && start - *std::prev(before) <= kSpacingFrames)
+                    << scene.name << ": " << file << " starts at " << start << " with no request in the 30 ms before";
+            }
+            // A start merged into another raises it by +3 dB at most.
+            EXPECT_LE(mixer.loudestGain[file], mixer.tableGain.at(file) * 1.4126f) << scene.name << ": " << file;
+        }
+    }
+}
+
+TEST(CueStarts, AStallsCatchUpWithAKillEachStepStaysUnderMinusOneDbfsOnEveryGameplayTrack) {
+    // Before the limiter: the loopback mixer has it off.
+    constexpr float kHighestPeakDbfs = -1.0f;
+    for (const char* track : kGameplayTracks) {
+        for (const KillCueTier tier : {KillCueTier::Low, KillCueTier::Normal, KillCueTier::High}) {
+            const std::vector<SceneStep> steps = stallWithKills(tier, 10.0);
+            CueMixer mixer;
+            ASSERT_TRUE(mixer.ok());
+            mixer.playMusic(gameplayTrack(track), steps.back().at + 1.5);
+            mixer.play(steps);
+            const SignalLevels levels = measureStereoLevels(mixer.output.left, mixer.output.right);
+            EXPECT_LE(gainToDecibels(levels.peak), kHighestPeakDbfs) << killCue(tier) << " over " << track;
+        }
+    }
+}
+
+// How far the mix rises at an onset: its power over the first 10 ms, the strike, over the 20 ms
+// before.
+float onsetRiseDb(const StereoBuffer& mix, long onset) {
+    const auto meanPower = [&](long from, double seconds) {
+        const long to = std::min(from + long(seconds * kRate), long(mix.left.size()));
+        from = std::max(from, 0L);
+        double sum = 0.0;
+        for (long i = from; i < to; ++i) {
+            sum += double(mix.left[std::size_t(i)]) * mix.left[std::size_t(i)] +
+                   double(mix.right[std::size_t(i)]) * mix.right[std::size_t(i)];
+        }
+        return std::max(sum / double(std::max(to - from, 1L)), 1e-20);
+    };
+    return float(10.0 * std::log10(meanPower(onset, 0.010) / meanPower(onset - long(0.020 * kRate), 0.020)));
+}
+
+TEST(CueStarts, NormalKillsInASwarmStillStrikeAtTheirOnsets) {
+    // Among the effects (the kills and the beam firing under them) each kill is its own hit: the
+    // median onset rises 4 dB or more.
+    constexpr float kLeastMedianRiseDb = 4.0f;
+    for (const double perSecond : {10.0, 20.0}) {
+        CueMixer mixer;
+        ASSERT_TRUE(mixer.ok());
+        mixer.play(swarm(perSecond, 8.0, KillCueTier::Normal, unsigned(perSecond)));
+        const std::vector<long>& onsets = mixer.starts[fileOfCue("enemy_kill_normal")];
+        ASSERT_GE(onsets.size(), std::size_t(perSecond * 8.0 * 0.6)) << perSecond << " kills a second";
+        std::vector<float> rises;
+        for (long onset : onsets) {
+            rises.push_back(onsetRiseDb(mixer.output, onset));
+        }
+        std::nth_element(rises.begin(), rises.begin() + long(rises.size() / 2), rises.end());
+        EXPECT_GE(rises[rises.size() / 2], kLeastMedianRiseDb) << perSecond << " kills a second";
+    }
+}
+
+} // namespace
