@@ -120,9 +120,13 @@ AudioBuffer renderSuperbeamKill() {
     crunch.seed = 4800;
     addCrunch(out, crunch);
     addChime(out, 0.0f, noteToHz(93.0f), 0.012f, 0.12f);
+    NoiseLayer air = makeNoise(0.0f, 0.04f, FilterShape::High, 6500.0f, 0.0f, 1.2f);
+    air.decay = 0.03f;
+    air.seed = 4850;
+    addNoise(out, air);
     highPass(out, kThumpFloorHz);
-    saturate(out, 4.0f);
-    fadeTail(out, 0.03f, 0.005f);
+    saturate(out, 8.0f);
+    fadeTail(out, 0.034f, 0.004f);
     return out;
 }
 
@@ -273,19 +277,19 @@ AudioBuffer renderSuperbeamBegin() {
     constexpr float kSwellFromSeconds = 0.4f;
     constexpr float kSwellSeconds = 0.25f;
     constexpr float kHoldSeconds = 0.45f;
-    constexpr float kFallSeconds = 0.4f;
+    constexpr float kFallSeconds = 0.2f;
     AudioBuffer out = silence(1.7f);
-    const float notes[] = {45.0f, 52.0f, 57.0f, 60.0f};
+    const float notes[] = {57.0f, 64.0f, 69.0f, 72.0f};
     for (const float note : notes) {
         ToneLayer swell = makeTone(0.0f, 1.6f, Wave::Saw, noteToHz(note), noteToHz(note + 12.0f), 0.45f);
         swell.glideTime = 0.8f;
         swell.attack = 0.05f;
         swell.detuneCents = 12.0f;
-        swell.cutoffHz = 800.0f;
-        swell.cutoffEndHz = 6000.0f;
+        swell.cutoffHz = 2500.0f;
+        swell.cutoffEndHz = 9000.0f;
         addTone(out, swell);
     }
-    NoiseLayer whoosh = makeNoise(0.0f, 1.5f, FilterShape::Band, 400.0f, 7000.0f, 0.9f);
+    NoiseLayer whoosh = makeNoise(0.0f, 1.5f, FilterShape::Band, 2500.0f, 8000.0f, 0.9f);
     whoosh.attack = 0.05f;
     whoosh.q = 1.0f;
     whoosh.seed = 10400;
@@ -297,9 +301,9 @@ AudioBuffer renderSuperbeamBegin() {
         const float t = float(i) / kAudioSampleRate - kSwellFromSeconds;
         const float rise = std::clamp(t / kSwellSeconds, 0.0f, 1.0f);
         const float fall = std::clamp((t - kSwellSeconds - kHoldSeconds) / kFallSeconds, 0.0f, 1.0f);
-        out[i] *= (0.15f + 0.85f * rise) * (1.0f - 0.6f * fall);
+        out[i] *= (0.05f + 0.95f * rise) * (1.0f - 0.7f * fall);
     }
-    addPunch(out, 0.0f, 115.0f, 55.0f, 0.35f, 0.3f);
+    addPunch(out, 0.0f, 115.0f, 55.0f, 0.35f, 0.2f);
     fadeTail(out, 1.3f, 0.05f);
     return out;
 }

@@ -87,8 +87,8 @@ AudioBuffer renderSuperbeamReady() {
     // it plays above full volume, over the music and the pickup that filled the meter, so it is
     // made loud for its peak. It grows in while the pickup's strike rings out, and its burst is cut
     // short after 0.4 s, before the ignition of a SUPERBEAM fired at once swells up.
-    constexpr float kGrowSeconds = 0.15f;
-    constexpr float kBurstSeconds = 0.34f;
+    constexpr float kGrowSeconds = 0.25f;
+    constexpr float kBurstSeconds = 0.38f;
     AudioBuffer out = silence(1.0f);
     addSweep(out, 0.0f, 0.3f, 360.0f, 1500.0f, 0.6f);
     const float notes[] = {81.0f, 84.0f, 88.0f, 93.0f};
@@ -98,7 +98,8 @@ AudioBuffer renderSuperbeamReady() {
     // Shaped after the drive, which would flatten it.
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = float(i) / kAudioSampleRate;
-        out[i] *= 0.1f + 0.9f * std::min(t / kGrowSeconds, 1.0f);
+        const float grown = std::min(t / kGrowSeconds, 1.0f);
+        out[i] *= 0.05f + 0.95f * grown * grown;
     }
     fadeTail(out, kBurstSeconds, 0.04f);
     return out;

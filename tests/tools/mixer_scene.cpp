@@ -6,6 +6,7 @@
 #include "tools/audio_measure.h"
 
 #include "engine/random.h"
+#include "engine/sound_starts.h"
 #include "tools/audio_synth.h"
 
 #include <algorithm>
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr std::size_t kOnsetFrames = std::size_t(0.02 * kAudioSampleRate);
+constexpr std::size_t kStrikeFrames = std::size_t(0.01 * kAudioSampleRate);
+constexpr std::size_t kBeforeStrikeFrames = std::size_t(0.02 * kAudioSampleRate);
 
 float powerDecibels(double meanSquare) { return float(10.0 * std::log10(std::max(meanSquare, 1e-30))); }
 
@@ -46,13 +48,50 @@ std::vector<double> swarmKillSteps(double fromSeconds, double seconds, double pe
     return steps;
 }
 
+std::vector<PlayedStart> startsByTheRule(const std::vector<double>& askedSeconds, float volume) {
+    constexpr unsigned int kFile = 1;
+    std::vector<double> asked = askedSeconds;
+    std::sort(asked.begin(), asked.end());
+    SoundStartLog log;
+    std::map<unsigned int, PlayedStart> played;
+    std::vector<unsigned int> held;
+    unsigned int source = 0;
+    std::size_t next = 0;
+    for (std::size_t frame = asked.empty() ? 0 : mixerStartFrame(asked.front());
+         next < asked.size() || !held.empty(); frame += kMixerUpdateFrames) {
+        const double now = double(frame) / kAudioSampleRate;
+        // The game asks for held starts again at every step: the mixer's clock moves by updates.
+        for (auto waiting = held.begin(); waiting != held.end();) {
+            const StartChoice choice = log.askHeld(*waiting, now).choice;
+            if (choice == StartChoice::Start) {
+                played[*waiting] = {frame, log.latest(kFile)->gain};
+            }
+            waiting = choice == StartChoice::Hold ? std::next(waiting) : held.erase(waiting);
+        }
+        for (; next < asked.size() && mixerStartFrame(asked[next]) == frame; ++next) {
+            const StartDecision decision = log.ask(kFile, ++source, volume, now);
+            if (decision.choice == StartChoice::Start) {
+                played[source] = {frame, volume};
+            } else if (decision.choice == StartChoice::Hold) {
+                held.push_back(source);
+            } else if (decision.choice == StartChoice::Merge && played.count(decision.source) != 0) {
+                played[decision.source].volume = decision.gain;
+            }
+        }
+    }
+    std::vector<PlayedStart> starts;
+    for (const auto& [id, start] : played) {
+        starts.push_back(start);
+    }
+    return starts;
+}
+
 std::vector<std::size_t> addCentredStarts(StereoBuffer& mix, const std::vector<float>& sound, float volume,
                                           const std::vector<double>& askedSeconds) {
     std::vector<std::size_t> frames;
-    for (const double asked : askedSeconds) {
-        const std::size_t frame = mixerStartFrame(asked);
-        addCentredAt(mix, sound, volume, double(frame) / kAudioSampleRate);
-        frames.push_back(frame);
+    for (const PlayedStart& start : startsByTheRule(askedSeconds, volume)) {
+        addCentredAt(mix, sound, start.volume, double(start.frame) / kAudioSampleRate);
+        frames.push_back(start.frame);
     }
     return frames;
 }
@@ -92,9 +131,9 @@ std::vector<float> threeSecondLoudness(const StereoBuffer& mix) {
 std::vector<float> onsetRises(const StereoBuffer& mix, const std::vector<std::size_t>& frames) {
     std::vector<float> rises;
     for (const std::size_t frame : frames) {
-        if (frame >= kOnsetFrames && frame + kOnsetFrames <= mix.left.size()) {
-            rises.push_back(powerDecibels(meanSquare(mix, frame, frame + kOnsetFrames)) -
-                            powerDecibels(meanSquare(mix, frame - kOnsetFrames, frame)));
+        if (frame >= kBeforeStrikeFrames && frame + kStrikeFrames <= mix.left.size()) {
+            rises.push_back(powerDecibels(meanSquare(mix, frame, frame + kStrikeFrames)) -
+                            powerDecibels(meanSquare(mix, frame - kBeforeStrikeFrames, frame)));
         }
     }
     return rises;
