@@ -342,10 +342,9 @@ constexpr std::size_t kMomentSamples = std::size_t(0.4 * kAudioSampleRate);
 
 // The cue's power per channel as played in each third octave, at its strongest 400 ms there: a
 // sweep counts in each band as it passes through. A cue shorter than that is followed by silence.
-std::vector<ThirdOctaveBand> strongestMomentBands(const PlayedFile& cue) {
-    std::vector<float> samples = readGeneratedCueFile(cue.file);
+std::vector<ThirdOctaveBand> strongestMomentBands(std::vector<float> samples, float volume) {
     samples.resize(std::max(samples.size(), kMomentSamples), 0.0f);
-    const double gain = double(cue.volume) * centredCueGain();
+    const double gain = double(volume) * centredCueGain();
     const std::size_t hop = kMomentSamples / 8;
     const std::size_t last = samples.size() - kMomentSamples;
     std::vector<ThirdOctaveBand> strongest;
@@ -362,6 +361,24 @@ std::vector<ThirdOctaveBand> strongestMomentBands(const PlayedFile& cue) {
             return strongest;
         }
     }
+}
+
+// Beamers taking aim together: in one step, or in neighbouring steps that the mixer may start on
+// one update or on the next. The seconds between their requests.
+const double kAimsApart[] = {0.0, kGameStepSeconds};
+
+// Two aims asked for that far apart, as the mixer plays them by its rule for identical starts: one
+// mono signal at the aim's volume.
+std::vector<float> aimPair(double apartSeconds) {
+    const PlayedFile aim = onlyFileOf("enemy_beamer_aim");
+    const std::vector<float> samples = readGeneratedCueFile(aim.file);
+    std::vector<float> pair(samples.size() + 4 * kMixerUpdateFrames, 0.0f);
+    for (const PlayedStart& start : startsByTheRule({0.0, apartSeconds}, aim.volume)) {
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            pair[start.frame + i] += start.volume / aim.volume * samples[i];
+        }
+    }
+    return pair;
 }
 
 struct StandOut {
@@ -385,24 +402,50 @@ StandOut strongestStandOut(const std::vector<ThirdOctaveBand>& cue, const Stereo
 
 TEST(CueBalance, TheBeamersAimStandsOutOfEveryFightAsTheBorderBeamersChargeDoes) {
     // The warnings that tell a player to dodge are heard coming through a fight on every track: in
-    // their strongest third octave they stand 8 dB or more over everything else.
+    // their strongest third octave they stand 8 dB or more over everything else; Beamers aiming
+    // together too, as the mixer plays them.
     constexpr float kLeastStandOutDb = 8.0f;
-    for (const char* warning : {"enemy_beamer_aim", "enemy_borderbeamer_charge"}) {
-        const std::vector<ThirdOctaveBand> bands = strongestMomentBands(onlyFileOf(warning));
+    struct Warning {
+        std::string name;
+        std::vector<float> samples;
+        float volume;
+    };
+    std::vector<Warning> warnings;
+    for (const char* cue : {"enemy_beamer_aim", "enemy_borderbeamer_charge"}) {
+        const PlayedFile played = onlyFileOf(cue);
+        warnings.push_back({cue, readGeneratedCueFile(played.file), played.volume});
+    }
+    for (const double apart : kAimsApart) {
+        warnings.push_back({"two aims asked " + std::to_string(apart) + " s apart", aimPair(apart),
+                            onlyFileOf("enemy_beamer_aim").volume});
+    }
+    for (const Warning& warning : warnings) {
+        const std::vector<ThirdOctaveBand> bands = strongestMomentBands(warning.samples, warning.volume);
         for (const TrackStretch& stretch : gameplayStretches()) {
             const StandOut standOut = strongestStandOut(bands, fightOver(stretch));
             EXPECT_GE(standOut.decibels, kLeastStandOutDb)
-                << warning << " over a fight on " << stretch.name << ", at " << standOut.nominalHz << " Hz";
+                << warning.name << " over a fight on " << stretch.name << ", at " << standOut.nominalHz << " Hz";
         }
     }
 }
 
 TEST(CueBalance, TheBeamersAimCutsThroughByWhereItSpeaksNotByItsLevel) {
     // One Beamer's aim is never the loudest sound of a fight: no louder than the border beamer's
-    // charge, the other warning, and well under the SUPERBEAM's ignition.
+    // charge, the other warning, and well under the SUPERBEAM's ignition. Two aiming together,
+    // merged or held by the mixer's rule for identical starts, come out at most 1 LU over the
+    // charge and 3 LU under the ignition, where a doubled file stood 5 LU over the charge.
     const float aim = asPlayedLoudness("enemy_beamer_aim");
-    EXPECT_LE(aim, asPlayedLoudness("enemy_borderbeamer_charge"));
-    EXPECT_LE(aim, asPlayedLoudness("superbeam_begin") - 6.0f);
+    const float charge = asPlayedLoudness("enemy_borderbeamer_charge");
+    const float ignition = asPlayedLoudness("superbeam_begin");
+    EXPECT_LE(aim, charge);
+    EXPECT_LE(aim, ignition - 6.0f);
+    const float volume = onlyFileOf("enemy_beamer_aim").volume;
+    for (const double apart : kAimsApart) {
+        const float pair =
+            loudestMomentaryLoudness(aimPair(apart), false) + gainToDecibels(volume) + centredLoudnessOffset();
+        EXPECT_LE(pair, charge + 1.0f) << "two aims asked " << apart << " s apart";
+        EXPECT_LE(pair, ignition - 3.0f) << "two aims asked " << apart << " s apart";
+    }
     // To look at: the aim 3 s into a fight on track_02.
     for (const TrackStretch& stretch : gameplayStretches()) {
         if (stretch.name == "track_02") {
