@@ -1,6 +1,6 @@
 // Tests of the sound-cue files: the exact names the cue table asks for, a header the game's
 // reader accepts, clean levels, clickless edges, tails that die away, seamless loops, rising
-// pickup chimes and kills with a body that stay short.
+// pickup chimes, kills with a body that stay short, and a Beamer's aim that swoops up and climbs.
 #include "tools/audio_band_power.h"
 #include "tools/audio_sfx.h"
 #include "tools/audio_spectrum.h"

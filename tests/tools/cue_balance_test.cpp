@@ -1,7 +1,8 @@
 // The mix as the game plays it: each generated cue file's loudness plus its volume in the game's
 // own cue table, kills heard over the beam that fires with them, warnings over beam and music,
 // ambience and refusals kept down, the beam's hum off the music's bass and under the music, swarms
-// of kills that leave the music standing, and no cue over full scale.
+// of kills that leave the music standing and strike as hits, Beamers aiming alone and together,
+// and no cue, nor a SUPERBEAM start with its kills landing, over full scale.
 #include "tools/audio_band_power.h"
 #include "tools/audio_measure.h"
 #include "tools/audio_music.h"
