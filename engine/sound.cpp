@@ -14,6 +14,7 @@
 #include <cstring>
 
 std::vector<Voice> gVoices;
+bool gSpaceSoundStarts = true;
 
 namespace {
 
@@ -105,15 +106,20 @@ enum class StartOutcome { Playing, Held, Gone };
 
 // Starts the source unless its file starts within the spacing of another start: then it is merged
 // into that one (its own source deleted), held for its turn, or left out (deleted).
+// A sound that failed to load plays nothing, and nothing of it adds up.
 StartOutcome startSpaced(unsigned int source) {
+    ALint buffer = 0;
+    alGetSourcei(source, AL_BUFFER, &buffer);
+    if (!gSpaceSoundStarts || buffer == 0) {
+        alSourcePlay(source);
+        return StartOutcome::Playing;
+    }
     const double now = mixerClockSeconds();
     StartDecision decision;
     if (gSoundStarts.holds(source)) {
         decision = gSoundStarts.askHeld(source, now);
     } else {
-        ALint buffer = 0;
         ALfloat gain = 1.0f;
-        alGetSourcei(source, AL_BUFFER, &buffer);
         alGetSourcef(source, AL_GAIN, &gain);
         decision = gSoundStarts.ask(unsigned(buffer), source, gain, now);
     }

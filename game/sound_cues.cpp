@@ -45,16 +45,6 @@ void addCue(const std::string& name, std::vector<std::string> files, float volum
     gCueTable[name] = {makeLayer(std::move(files), volume, delay)};
 }
 
-const char* killCueName(KillCueTier tier) {
-    switch (tier) {
-    case KillCueTier::Low: return "enemy_kill_low";
-    case KillCueTier::Normal: return "enemy_kill_normal";
-    case KillCueTier::High: return "enemy_kill_high";
-    case KillCueTier::Superbeam: return "superbeam_kill";
-    default: return nullptr;
-    }
-}
-
 KillCueTier killTierForSize(int explosionSize) {
     switch (explosionSize) {
     case int(ExplosionSize::Small): return KillCueTier::Low;
@@ -157,6 +147,16 @@ void keepFireLoop(int kind, const char* cueName) {
 }
 
 } // namespace
+
+const char* killCueName(KillCueTier tier) {
+    switch (tier) {
+    case KillCueTier::Low: return "enemy_kill_low";
+    case KillCueTier::Normal: return "enemy_kill_normal";
+    case KillCueTier::High: return "enemy_kill_high";
+    case KillCueTier::Superbeam: return "superbeam_kill";
+    default: return nullptr;
+    }
+}
 
 std::string CueLayer::pickFile() const {
     if (files.empty()) {

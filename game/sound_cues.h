@@ -41,6 +41,9 @@ enum class KillCueTier : int {
     Superbeam = 4,   // "superbeam_kill"
 };
 
+// The cue a tier plays; null for None.
+const char* killCueName(KillCueTier tier);
+
 // Which loop holds the fire slot.
 enum FireLoopKind : int {
     FireLoopNone = 0,

@@ -45,6 +45,8 @@ std::vector<unsigned char> quietWav() {
 } // namespace
 
 PlayedCues::PlayedCues() {
+    // Every play is read back as a voice of its own, however close the plays come.
+    gSpaceSoundStarts = false;
     buildCueTable();
     gCueSounds.clear();
     const std::vector<unsigned char> wav = quietWav();
@@ -67,6 +69,7 @@ PlayedCues::~PlayedCues() {
     freeCueSounds();
     gCueTable.clear();
     gCueLoopState = CueLoopState();
+    gSpaceSoundStarts = true;
 }
 
 bool PlayedCues::ok() const {

@@ -10,7 +10,8 @@
 class PlayedCues {
 public:
     // Opens the audio device, builds the game's cue table and gives every cue its own sound. A cue
-    // still draws from the random generator exactly as in the game.
+    // still draws from the random generator exactly as in the game; one file's plays are not spaced
+    // apart, so each stays a voice to count.
     PlayedCues();
     // Stops every voice and leaves no table, sounds or loop state behind.
     ~PlayedCues();

@@ -4,6 +4,7 @@
 // of output, the stall's catch-up stays under full scale, and kills in a swarm still strike.
 #include "app/settings.h"
 #include "audio_test_support.h"
+#include "loopback_mixer.h"
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "game/sound_cues.h"
@@ -55,16 +56,6 @@ std::string fileOfCue(const std::string& cue) {
     return gCueTable.at(cue).front().files.front();
 }
 
-const char* killCue(KillCueTier tier) {
-    switch (tier) {
-    case KillCueTier::Low: return "enemy_kill_low";
-    case KillCueTier::Normal: return "enemy_kill_normal";
-    case KillCueTier::High: return "enemy_kill_high";
-    case KillCueTier::Superbeam: return "superbeam_kill";
-    default: return "";
-    }
-}
-
 // One step of the game: when it runs (seconds of output time), how long it is, what it asks for.
 struct SceneStep {
     double at = 0.0;
@@ -102,10 +93,8 @@ public:
         gCueLoopState = CueLoopState{};
         freeCueSounds();
         gCueTable.clear();
-        if (musicSource != 0) {
-            alSourceStop(musicSource);
-            alDeleteSources(1, &musicSource);
-            alDeleteBuffers(1, &musicBuffer);
+        if (music.source != 0) {
+            stopMusicOnMixer(music);
         }
         gSettings = savedSettings;
     }
@@ -114,20 +103,11 @@ public:
 
     // The track at the music setting, from kMusicFromSeconds on, as the music streams.
     void playMusic(const DecodedOgg& track, double seconds) {
-        const std::size_t from = std::size_t(kMusicFromSeconds * kRate);
-        const std::size_t length = std::min(std::size_t(seconds * kRate), track.left.size() - from);
-        std::vector<std::int16_t> interleaved;
-        for (std::size_t i = from; i < from + length; ++i) {
-            for (float value : {track.left[i], track.right[i]}) {
-                interleaved.push_back(std::int16_t(std::lround(std::clamp(value, -1.0f, 32767.0f / 32768.0f) * 32768.0f)));
-            }
-        }
-        alGenSources(1, &musicSource);
-        alGenBuffers(1, &musicBuffer);
-        alBufferData(musicBuffer, AL_FORMAT_STEREO16, interleaved.data(), ALsizei(interleaved.size() * 2), ALsizei(kRate));
-        alSourceQueueBuffers(musicSource, 1, &musicBuffer);
-        alSourcef(musicSource, AL_GAIN, float(gSettings.musicVolume) / float(kSettingsMaxVolume));
-        alSourcePlay(musicSource);
+        const auto from = long(kMusicFromSeconds * kRate);
+        const auto to = std::min(from + long(seconds * kRate), long(track.left.size()));
+        const StereoBuffer stretch{AudioBuffer(track.left.begin() + from, track.left.begin() + to),
+                                   AudioBuffer(track.right.begin() + from, track.right.begin() + to)};
+        music = playMusicOnMixer(stretch, float(gSettings.musicVolume) / float(kSettingsMaxVolume));
     }
 
     void play(const std::vector<SceneStep>& steps) {
@@ -154,7 +134,7 @@ private:
     void runStep(const SceneStep& step) {
         if (step.kill != KillCueTier::None) {
             noteKillCueTier(step.kill);
-            askFor(killCue(step.kill));
+            askFor(killCueName(step.kill));
         }
         for (int aim = 0; aim < step.aims; ++aim) {
             playCue("enemy_beamer_aim");
@@ -214,8 +194,7 @@ private:
     std::map<unsigned int, std::string> filesByBuffer;
     std::set<unsigned int> seen;
     long mixed = 0;
-    unsigned int musicSource = 0;
-    unsigned int musicBuffer = 0;
+    MusicOnMixer music;
 };
 
 double unitDraw(RandomStream& draws) { return double(randomValue(draws)) / kRandomMax; }
@@ -340,7 +319,7 @@ TEST(CueStarts, AStallsCatchUpWithAKillEachStepStaysUnderMinusOneDbfsOnEveryGame
             mixer.playMusic(gameplayTrack(track), steps.back().at + 1.5);
             mixer.play(steps);
             const SignalLevels levels = measureStereoLevels(mixer.output.left, mixer.output.right);
-            EXPECT_LE(gainToDecibels(levels.peak), kHighestPeakDbfs) << killCue(tier) << " over " << track;
+            EXPECT_LE(gainToDecibels(levels.peak), kHighestPeakDbfs) << killCueName(tier) << " over " << track;
         }
     }
 }

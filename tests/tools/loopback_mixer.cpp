@@ -101,29 +101,37 @@ StereoBuffer renderCueThroughMixer(const std::vector<float>& cue, float gain, st
     return output;
 }
 
-StereoBuffer renderMusicThroughMixer(const StereoBuffer& music, float gain, std::size_t frames) {
-    LoopbackAudio loopback;
-    if (!loopback.ok()) {
-        return {};
-    }
+MusicOnMixer playMusicOnMixer(const StereoBuffer& music, float gain) {
     std::vector<std::int16_t> interleaved;
     for (std::size_t i = 0; i < std::min(music.left.size(), music.right.size()); ++i) {
         interleaved.push_back(toSample(music.left[i]));
         interleaved.push_back(toSample(music.right[i]));
     }
     // A source of its own with the stereo samples queued on it and its gain set, as the music streams.
-    ALuint source = 0;
-    ALuint buffer = 0;
-    alGenSources(1, &source);
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_STEREO16, interleaved.data(), ALsizei(interleaved.size() * 2),
+    MusicOnMixer playing;
+    alGenSources(1, &playing.source);
+    alGenBuffers(1, &playing.buffer);
+    alBufferData(playing.buffer, AL_FORMAT_STEREO16, interleaved.data(), ALsizei(interleaved.size() * 2),
                  ALsizei(kAudioSampleRate));
-    alSourceQueueBuffers(source, 1, &buffer);
-    alSourcef(source, AL_GAIN, gain);
-    alSourcePlay(source);
+    alSourceQueueBuffers(playing.source, 1, &playing.buffer);
+    alSourcef(playing.source, AL_GAIN, gain);
+    alSourcePlay(playing.source);
+    return playing;
+}
+
+void stopMusicOnMixer(const MusicOnMixer& playing) {
+    alSourceStop(playing.source);
+    alDeleteSources(1, &playing.source);
+    alDeleteBuffers(1, &playing.buffer);
+}
+
+StereoBuffer renderMusicThroughMixer(const StereoBuffer& music, float gain, std::size_t frames) {
+    LoopbackAudio loopback;
+    if (!loopback.ok()) {
+        return {};
+    }
+    const MusicOnMixer playing = playMusicOnMixer(music, gain);
     const StereoBuffer output = splitChannels(loopback.render(int(frames)));
-    alSourceStop(source);
-    alDeleteSources(1, &source);
-    alDeleteBuffers(1, &buffer);
+    stopMusicOnMixer(playing);
     return output;
 }

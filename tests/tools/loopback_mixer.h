@@ -24,3 +24,12 @@ const MixerGains& playedMixerGains();
 StereoBuffer renderCueThroughMixer(const std::vector<float>& cue, float gain, std::size_t frames);
 // The same for a stereo track on a source of its own, as the music streams.
 StereoBuffer renderMusicThroughMixer(const StereoBuffer& music, float gain, std::size_t frames);
+
+// A stereo track playing on the current context's mixer, as the music streams.
+struct MusicOnMixer {
+    unsigned int source = 0;
+    unsigned int buffer = 0;
+};
+// Starts the track at `gain` on a source of its own; stopMusicOnMixer deletes both.
+MusicOnMixer playMusicOnMixer(const StereoBuffer& music, float gain);
+void stopMusicOnMixer(const MusicOnMixer& playing);
