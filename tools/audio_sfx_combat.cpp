@@ -100,29 +100,33 @@ AudioBuffer renderEnemyKillLarge() {
 }
 
 AudioBuffer renderSuperbeamKill() {
-    // The violet beam's kill, over its own roaring loop: a falling zap, a knock and a few pings,
-    // twenty a second in a swarm, so kept short and dark under the pings.
-    AudioBuffer out = silence(0.5f);
-    addPunch(out, 0.0f, 150.0f, 62.0f, 0.05f, 0.7f);
-    ToneLayer zap = makeTone(0.0f, 0.16f, Wave::Square, 1500.0f, 220.0f, 0.8f);
+    // The violet beam's kill, over its own roaring loop: a knock, a falling zap and a ping struck
+    // together, twenty a second in a swarm. All of it is over within some 60 ms, so that each kill
+    // rises clear of the loop and of the kill before it: a rattle of hits, not a roar.
+    AudioBuffer out = silence(0.2f);
+    addPunch(out, 0.0f, 150.0f, 62.0f, 0.05f, 0.8f);
+    ToneLayer zap = makeTone(0.0f, 0.08f, Wave::Square, 1500.0f, 300.0f, 0.8f);
     zap.decay = 0.04f;
     zap.cutoffHz = 3500.0f;
     zap.cutoffEndHz = 800.0f;
     addTone(out, zap);
     Crunch crunch;
-    crunch.length = 0.15f;
+    crunch.length = 0.07f;
     crunch.fromHz = 2200.0f;
     crunch.toHz = 700.0f;
     crunch.gain = 3.0f;
-    crunch.decay = 0.025f;
+    crunch.decay = 0.03f;
     crunch.q = 0.8f;
     crunch.seed = 4800;
     addCrunch(out, crunch);
-    addChime(out, 0.03f, noteToHz(93.0f), 0.05f, 0.12f);
-    addChime(out, 0.07f, noteToHz(100.0f), 0.04f, 0.09f);
-    addChime(out, 0.11f, noteToHz(105.0f), 0.035f, 0.07f);
+    addChime(out, 0.0f, noteToHz(93.0f), 0.012f, 0.12f);
+    NoiseLayer air = makeNoise(0.0f, 0.04f, FilterShape::High, 6500.0f, 0.0f, 1.2f);
+    air.decay = 0.03f;
+    air.seed = 4850;
+    addNoise(out, air);
     highPass(out, kThumpFloorHz);
-    saturate(out, 1.3f);
+    saturate(out, 8.0f);
+    fadeTail(out, 0.034f, 0.004f);
     return out;
 }
 
@@ -265,32 +269,41 @@ AudioBuffer renderPowerDown() {
 }
 
 AudioBuffer renderSuperbeamBegin() {
-    // The SUPERBEAM ignites: a deep boom, then a chord rising into a wide whoosh. The chord swells
-    // to its height only after the ready call's burst: a player who fires at once starts this
-    // while that call and the pickup that filled the meter still sound, and their peaks must not
-    // pile up past full scale.
-    constexpr float kSwellSeconds = 0.5f;
+    // The SUPERBEAM ignites: a deep boom, then a chord rising into a wide whoosh, driven hard into a
+    // dense roar that is loud for its peak, since its kills, its loop and the music land on it. The
+    // roar swells to its height only after the ready call's burst: a player who fires at once
+    // starts this while that call and the pickup that filled the meter still sound, and their peaks
+    // must not pile up past full scale.
+    constexpr float kSwellFromSeconds = 0.4f;
+    constexpr float kSwellSeconds = 0.25f;
+    constexpr float kHoldSeconds = 0.45f;
+    constexpr float kFallSeconds = 0.2f;
     AudioBuffer out = silence(1.7f);
-    addPunch(out, 0.0f, 115.0f, 55.0f, 0.35f, 0.2f);
-    const float notes[] = {45.0f, 52.0f, 57.0f, 60.0f};
+    const float notes[] = {57.0f, 64.0f, 69.0f, 72.0f};
     for (const float note : notes) {
         ToneLayer swell = makeTone(0.0f, 1.6f, Wave::Saw, noteToHz(note), noteToHz(note + 12.0f), 0.45f);
         swell.glideTime = 0.8f;
-        swell.attack = kSwellSeconds;
-        swell.decay = 0.6f;
+        swell.attack = 0.05f;
         swell.detuneCents = 12.0f;
-        swell.cutoffHz = 800.0f;
-        swell.cutoffEndHz = 6000.0f;
+        swell.cutoffHz = 2500.0f;
+        swell.cutoffEndHz = 9000.0f;
         addTone(out, swell);
     }
-    NoiseLayer whoosh = makeNoise(0.0f, 1.5f, FilterShape::Band, 400.0f, 7000.0f, 0.9f);
-    whoosh.attack = kSwellSeconds;
-    whoosh.decay = 0.5f;
+    NoiseLayer whoosh = makeNoise(0.0f, 1.5f, FilterShape::Band, 2500.0f, 8000.0f, 0.9f);
+    whoosh.attack = 0.05f;
     whoosh.q = 1.0f;
     whoosh.seed = 10400;
     addNoise(out, whoosh);
     highPass(out, kThumpFloorHz);
-    saturate(out, 2.0f);
+    saturate(out, 8.0f);
+    // The swell is shaped after the drive, which would flatten it.
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = float(i) / kAudioSampleRate - kSwellFromSeconds;
+        const float rise = std::clamp(t / kSwellSeconds, 0.0f, 1.0f);
+        const float fall = std::clamp((t - kSwellSeconds - kHoldSeconds) / kFallSeconds, 0.0f, 1.0f);
+        out[i] *= (0.05f + 0.95f * rise) * (1.0f - 0.7f * fall);
+    }
+    addPunch(out, 0.0f, 115.0f, 55.0f, 0.35f, 0.2f);
     fadeTail(out, 1.3f, 0.05f);
     return out;
 }

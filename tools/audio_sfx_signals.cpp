@@ -83,16 +83,25 @@ AudioBuffer renderTrinketMissed() {
 }
 
 AudioBuffer renderSuperbeamReady() {
-    // The meter is full: a quick rising sweep that lands on a bright A minor arpeggio. Driven a
-    // little: it plays above full volume, so its file is limited and needs the density to stay
-    // loud. Its burst is over within half a second, before the ignition of a SUPERBEAM fired at
-    // once swells up.
-    AudioBuffer out = silence(1.4f);
+    // The meter is full: a quick rising sweep that lands on a bright A minor arpeggio. Driven hard:
+    // it plays above full volume, over the music and the pickup that filled the meter, so it is
+    // made loud for its peak. It grows in while the pickup's strike rings out, and its burst is cut
+    // short after 0.4 s, before the ignition of a SUPERBEAM fired at once swells up.
+    constexpr float kGrowSeconds = 0.25f;
+    constexpr float kBurstSeconds = 0.38f;
+    AudioBuffer out = silence(1.0f);
     addSweep(out, 0.0f, 0.3f, 360.0f, 1500.0f, 0.6f);
     const float notes[] = {81.0f, 84.0f, 88.0f, 93.0f};
     addArpeggio(out, 0.24f, 0.04f, notes, 4, 0.14f, 0.35f);
-    addChime(out, 0.4f, noteToHz(100.0f), 0.12f, 0.25f);
-    saturate(out, 1.4f);
+    addChime(out, 0.3f, noteToHz(100.0f), 0.12f, 0.25f);
+    saturate(out, 10.0f);
+    // Shaped after the drive, which would flatten it.
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = float(i) / kAudioSampleRate;
+        const float grown = std::min(t / kGrowSeconds, 1.0f);
+        out[i] *= 0.05f + 0.95f * grown * grown;
+    }
+    fadeTail(out, kBurstSeconds, 0.04f);
     return out;
 }
 

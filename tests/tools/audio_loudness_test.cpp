@@ -79,7 +79,7 @@ TEST(LoudestMomentaryLoudness, AStereoSignalCountsBothChannelsAndSoDoItsSamplesP
     EXPECT_EQ(shareOfSamplesPastFullScale(tone, tone), 0.0);
 }
 
-TEST(SwarmScene, LoopsRunUnderTheWholeMixAndEveryPlayLandsInsideIt) {
+TEST(SwarmScene, LoopsRunUnderTheWholeMix) {
     // A loop of whole cycles, centred: a second turn carries on where the first ended.
     const std::vector<float> cycle = toneBurst(0.25f, 1000.0f, 0.2f, 0.0f, 0.25f);
     StereoBuffer mix{std::vector<float>(std::size_t(secondsToSamples(1.0)), 0.0f),
@@ -91,20 +91,6 @@ TEST(SwarmScene, LoopsRunUnderTheWholeMixAndEveryPlayLandsInsideIt) {
         EXPECT_NEAR(mix.left[i], steady[i], 1e-4f) << i;
         EXPECT_NEAR(mix.right[i], steady[i], 1e-4f) << i;
     }
-    // Forty single-sample clicks at 10 a second over 4 s: each lands once, none past the end.
-    StereoBuffer clicks{std::vector<float>(std::size_t(secondsToSamples(4.0)), 0.0f),
-                        std::vector<float>(std::size_t(secondsToSamples(4.0)), 0.0f)};
-    addCentredAtRandomTimes(clicks, {1.0f}, 1.0f, 10.0, 7);
-    double sum = 0.0;
-    double firstHalf = 0.0;
-    for (std::size_t i = 0; i < clicks.left.size(); ++i) {
-        sum += clicks.left[i];
-        firstHalf += i < clicks.left.size() / 2 ? clicks.left[i] : 0.0f;
-    }
-    EXPECT_NEAR(sum, 40.0 * gain, 1e-3);
-    // Spread over the whole scene, not bunched at one end.
-    EXPECT_GT(firstHalf, 10.0 * gain);
-    EXPECT_LT(firstHalf, 30.0 * gain);
 }
 
 TEST(SwarmScene, RiseIsTheLoudestWindowOverTheBedsAndPastFullScaleCountsBothChannels) {

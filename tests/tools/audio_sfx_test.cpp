@@ -1,8 +1,9 @@
 // Tests of the sound-cue files: the exact names the cue table asks for, a header the game's
 // reader accepts, clean levels, clickless edges, tails that die away, seamless loops, rising
-// pickup chimes and kills with a body that stay short.
+// pickup chimes, kills with a body that stay short, and a Beamer's aim that swoops up and climbs.
 #include "tools/audio_band_power.h"
 #include "tools/audio_sfx.h"
+#include "tools/audio_spectrum.h"
 #include "tools/audio_wav_writer.h"
 
 #include "audio_test_support.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numeric>
 #include <set>
 #include <string>
@@ -97,6 +99,34 @@ float fundamentalHz(const std::vector<float>& samples) {
     }
     return 0.0f;
 }
+
+// The strongest frequency of a short Hann-windowed frame centred at `seconds`, found between bins
+// by the parabola through the peak and its neighbours.
+float strongestHzAt(const std::vector<float>& samples, double seconds) {
+    constexpr std::size_t kFrame = 1024;
+    const std::vector<double> window = hannWindow(kFrame);
+    const long first = std::lround(seconds * 44100.0) - long(kFrame / 2);
+    std::vector<std::complex<double>> values(kFrame * 4, 0.0);
+    for (std::size_t i = 0; i < kFrame; ++i) {
+        const long at = first + long(i);
+        const bool inside = at >= 0 && at < long(samples.size());
+        values[i] = inside ? double(samples[std::size_t(at)]) * window[i] : 0.0;
+    }
+    fourierTransform(values);
+    std::size_t peak = 1;
+    for (std::size_t bin = 1; bin + 1 < values.size() / 2; ++bin) {
+        if (std::abs(values[bin]) > std::abs(values[peak])) {
+            peak = bin;
+        }
+    }
+    const double below = std::log(std::abs(values[peak - 1]) + 1e-12);
+    const double at = std::log(std::abs(values[peak]) + 1e-12);
+    const double above = std::log(std::abs(values[peak + 1]) + 1e-12);
+    const double offset = 0.5 * (below - above) / (below - 2.0 * at + above);
+    return float((double(peak) + offset) * 44100.0 / double(values.size()));
+}
+
+double semitones(float fromHz, float toHz) { return 12.0 * std::log2(double(toHz) / double(fromHz)); }
 
 const CueFile& cueFile(const std::string& name) {
     const auto file =
@@ -236,6 +266,30 @@ TEST(CueSounds, KillsThumpUnder300HzWithLittleOfTheHarshBandAndTheCommonestIsOve
         EXPECT_GE(powerShareBelow(spectrum, 300.0), 0.10);
     }
     EXPECT_LE(secondsToEnergyShare(cueFile("enemy_kill_med").samples, 0.9), 0.150);
+}
+
+TEST(CueSounds, TheBeamersAimSwoopsUpThenClimbsOnToTheShot) {
+    // The lock-on warning: a quick swoop up to where it speaks, then a climb that goes on rising to
+    // the shot. Its pitch is read every 25 ms, between the fades at its ends.
+    const std::vector<float>& aim = cueFile("beamer_aim").samples;
+    const double length = double(aim.size()) / 44100.0;
+    std::vector<float> pitch;
+    for (double at = 0.0125; at <= length - 0.04; at += 0.025) {
+        pitch.push_back(strongestHzAt(aim, at));
+    }
+    ASSERT_GE(pitch.size(), 12u);
+    // The swoop: at least a fifth within the first 100 ms (its first four readings).
+    const double swoop = semitones(pitch[0], pitch[3]);
+    EXPECT_GE(swoop, 7.0) << pitch[0] << " Hz to " << pitch[3] << " Hz";
+    // The climb: from there on every reading at least holds, and the whole rises two semitones or
+    // more, more slowly than the swoop did.
+    for (std::size_t i = 4; i < pitch.size(); ++i) {
+        EXPECT_GE(semitones(pitch[i - 1], pitch[i]), -0.2) << "falls at " << 0.0125 + 0.025 * double(i) << " s";
+    }
+    const double climb = semitones(pitch[3], pitch.back());
+    const double climbSeconds = 0.025 * double(pitch.size() - 4);
+    EXPECT_GE(climb, 2.0) << pitch[3] << " Hz to " << pitch.back() << " Hz";
+    EXPECT_LT(climb / climbSeconds, swoop / 0.075);
 }
 
 } // namespace

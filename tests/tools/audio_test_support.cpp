@@ -8,7 +8,6 @@
 #include "tools/audio_spectrum.h"
 #include "tools/png_file.h"
 
-#include "engine/random.h"
 #include "engine/sound.h"
 #include "support/memory_resource.h"
 
@@ -159,20 +158,6 @@ void addCentredLoop(StereoBuffer& mix, const std::vector<float>& loop, float vol
 
 void addCentredAt(StereoBuffer& mix, const std::vector<float>& sound, float volume, double seconds) {
     addCentred(mix, sound, volume * centredCueGain(), std::size_t(std::lround(seconds * kAudioSampleRate)));
-}
-
-void addCentredAtRandomTimes(StereoBuffer& mix, const std::vector<float>& sound, float volume, double perSecond,
-                             unsigned int seed) {
-    const double seconds = double(mix.left.size()) / double(kAudioSampleRate);
-    const long plays = std::lround(perSecond * seconds);
-    const float gain = volume * centredCueGain();
-    seedRandom(seed);
-    for (long play = 0; play < plays; ++play) {
-        // In [0, 1): every play starts inside the mix.
-        const double unit = double(randomValue()) / double(kRandomMax + 1);
-        const std::size_t at = std::size_t(unit * seconds * double(kAudioSampleRate));
-        addCentred(mix, sound, gain, at);
-    }
 }
 
 SwarmRise measureSwarmRise(const StereoBuffer& bed, const StereoBuffer& scene) {

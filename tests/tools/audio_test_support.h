@@ -44,7 +44,7 @@ float centredCueGain();
 StereoBuffer musicAsPlayed(const DecodedOgg& track, float gain, std::size_t from, std::size_t length);
 
 // A swarm scene: a stretch of a gameplay track with the firing loop under it and a swarm of kills
-// landing at uniformly random times.
+// landing on the game's steps (mixer_scene.h).
 constexpr double kSwarmSceneStartSeconds = 30.0;
 constexpr double kSwarmSceneSeconds = 8.0;
 
@@ -54,11 +54,6 @@ StereoBuffer swarmSceneMusic(const DecodedOgg& track, float gain);
 void addCentredLoop(StereoBuffer& mix, const std::vector<float>& loop, float volume, double fromSeconds = 0.0);
 // One play of the mono sound at `volume`, starting `seconds` into the mix; what runs past its end is cut.
 void addCentredAt(StereoBuffer& mix, const std::vector<float>& sound, float volume, double seconds);
-// round(perSecond x length) plays of the mono sound at `volume`, each at a uniformly random time
-// drawn with the game's generator from `seed`; what runs past the end of the mix is cut.
-void addCentredAtRandomTimes(StereoBuffer& mix, const std::vector<float>& sound, float volume, double perSecond,
-                             unsigned int seed);
-
 struct SwarmRise {
     float riseDb = 0.0f;        // loudest 400 ms of the scene over the loudest 400 ms of its bed
     double pastFullScale = 0.0; // share of the scene's samples past full scale

@@ -1,15 +1,18 @@
 // The mix as the game plays it: each generated cue file's loudness plus its volume in the game's
 // own cue table, kills heard over the beam that fires with them, warnings over beam and music,
 // ambience and refusals kept down, the beam's hum off the music's bass and under the music, swarms
-// of kills that leave the music standing, and no cue over full scale.
+// of kills that leave the music standing and strike as hits, Beamers aiming alone and together,
+// and no cue, nor a SUPERBEAM start with its kills landing, over full scale.
 #include "tools/audio_band_power.h"
 #include "tools/audio_measure.h"
 #include "tools/audio_music.h"
+#include "tools/audio_music_analysis.h"
 #include "tools/audio_sfx.h"
 
 #include "app/settings.h"
 #include "audio_test_support.h"
 #include "loopback_mixer.h"
+#include "mixer_scene.h"
 #include "game/sound_cues.h"
 #include "support/pack_fixture.h"
 
@@ -277,6 +280,15 @@ const std::vector<TrackStretch>& gameplayStretches() {
     return stretches;
 }
 
+// A swarm over the whole mix: one kill at most a step, as the game plays them, so that kills of
+// neighbouring steps start on one mixer update now and then. Returns the frames they started on.
+std::vector<std::size_t> addSwarm(StereoBuffer& mix, const std::vector<float>& kill, float volume, double perSecond) {
+    const double seconds = double(mix.left.size()) / kAudioSampleRate;
+    const std::vector<double> steps = swarmKillSteps(0.0, seconds, perSecond, kSwarmSeed);
+    EXPECT_GT(startsSharingAFrame(steps), 0) << "no two kills of a swarm of " << perSecond << " a second on one update";
+    return addCentredStarts(mix, kill, volume, steps);
+}
+
 TEST(CueBalance, SwarmsOfKillsLeaveEveryGameplayTrackStanding) {
     struct Swarm {
         const char* kill;
@@ -287,6 +299,7 @@ TEST(CueBalance, SwarmsOfKillsLeaveEveryGameplayTrackStanding) {
     const Swarm swarms[] = {
         {"enemy_kill_low", "player_fire", 10.0, 4.0f},
         {"enemy_kill_normal", "player_fire", 10.0, 6.0f},
+        {"superbeam_kill", "superbeam_fire", 10.0, 8.0f},
         {"superbeam_kill", "superbeam_fire", 20.0, 8.0f},
     };
     for (const Swarm& swarm : swarms) {
@@ -298,13 +311,14 @@ TEST(CueBalance, SwarmsOfKillsLeaveEveryGameplayTrackStanding) {
             StereoBuffer bed = stretch.music;
             addCentredLoop(bed, beamSamples, beam.volume);
             StereoBuffer scene = bed;
-            addCentredAtRandomTimes(scene, killSamples, kill.volume, swarm.perSecond, kSwarmSeed);
+            addSwarm(scene, killSamples, kill.volume, swarm.perSecond);
             const SwarmRise rise = measureSwarmRise(bed, scene);
             EXPECT_LE(rise.riseDb, swarm.highestRiseDb) << swarm.kill << " over " << stretch.name;
             EXPECT_LE(rise.pastFullScale, kMostPastFullScale) << swarm.kill << " over " << stretch.name;
             if (stretch.name == "track_02") {
                 // To look at: the kills read as separate strokes with the music standing between them.
-                const std::string shot = std::string(GLOAMRUSH_SCREENSHOT_DIR) + "/swarm_" + swarm.kill + ".png";
+                const std::string shot = std::string(GLOAMRUSH_SCREENSHOT_DIR) + "/swarm_" + swarm.kill + "_" +
+                                         std::to_string(int(swarm.perSecond)) + ".png";
                 EXPECT_TRUE(writeSpectrogramPng(shot, scene)) << shot;
             }
         }
@@ -318,7 +332,7 @@ StereoBuffer fightOver(const TrackStretch& stretch) {
     const PlayedFile kill = onlyFileOf("enemy_kill_normal");
     StereoBuffer fight = stretch.music;
     addCentredLoop(fight, readGeneratedCueFile(beam.file), beam.volume);
-    addCentredAtRandomTimes(fight, readGeneratedCueFile(kill.file), kill.volume, 10.0, kSwarmSeed);
+    addSwarm(fight, readGeneratedCueFile(kill.file), kill.volume, 10.0);
     return fight;
 }
 
@@ -329,10 +343,9 @@ constexpr std::size_t kMomentSamples = std::size_t(0.4 * kAudioSampleRate);
 
 // The cue's power per channel as played in each third octave, at its strongest 400 ms there: a
 // sweep counts in each band as it passes through. A cue shorter than that is followed by silence.
-std::vector<ThirdOctaveBand> strongestMomentBands(const PlayedFile& cue) {
-    std::vector<float> samples = readGeneratedCueFile(cue.file);
+std::vector<ThirdOctaveBand> strongestMomentBands(std::vector<float> samples, float volume) {
     samples.resize(std::max(samples.size(), kMomentSamples), 0.0f);
-    const double gain = double(cue.volume) * centredCueGain();
+    const double gain = double(volume) * centredCueGain();
     const std::size_t hop = kMomentSamples / 8;
     const std::size_t last = samples.size() - kMomentSamples;
     std::vector<ThirdOctaveBand> strongest;
@@ -349,6 +362,24 @@ std::vector<ThirdOctaveBand> strongestMomentBands(const PlayedFile& cue) {
             return strongest;
         }
     }
+}
+
+// Beamers taking aim together: in one step, or in neighbouring steps that the mixer may start on
+// one update or on the next. The seconds between their requests.
+const double kAimsApart[] = {0.0, kGameStepSeconds};
+
+// Two aims asked for that far apart, as the mixer plays them by its rule for identical starts: one
+// mono signal at the aim's volume.
+std::vector<float> aimPair(double apartSeconds) {
+    const PlayedFile aim = onlyFileOf("enemy_beamer_aim");
+    const std::vector<float> samples = readGeneratedCueFile(aim.file);
+    std::vector<float> pair(samples.size() + 4 * kMixerUpdateFrames, 0.0f);
+    for (const PlayedStart& start : startsByTheRule({0.0, apartSeconds}, aim.volume)) {
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            pair[start.frame + i] += start.volume / aim.volume * samples[i];
+        }
+    }
+    return pair;
 }
 
 struct StandOut {
@@ -372,24 +403,50 @@ StandOut strongestStandOut(const std::vector<ThirdOctaveBand>& cue, const Stereo
 
 TEST(CueBalance, TheBeamersAimStandsOutOfEveryFightAsTheBorderBeamersChargeDoes) {
     // The warnings that tell a player to dodge are heard coming through a fight on every track: in
-    // their strongest third octave they stand 8 dB or more over everything else.
+    // their strongest third octave they stand 8 dB or more over everything else; Beamers aiming
+    // together too, as the mixer plays them.
     constexpr float kLeastStandOutDb = 8.0f;
-    for (const char* warning : {"enemy_beamer_aim", "enemy_borderbeamer_charge"}) {
-        const std::vector<ThirdOctaveBand> bands = strongestMomentBands(onlyFileOf(warning));
+    struct Warning {
+        std::string name;
+        std::vector<float> samples;
+        float volume;
+    };
+    std::vector<Warning> warnings;
+    for (const char* cue : {"enemy_beamer_aim", "enemy_borderbeamer_charge"}) {
+        const PlayedFile played = onlyFileOf(cue);
+        warnings.push_back({cue, readGeneratedCueFile(played.file), played.volume});
+    }
+    for (const double apart : kAimsApart) {
+        warnings.push_back({"two aims asked " + std::to_string(apart) + " s apart", aimPair(apart),
+                            onlyFileOf("enemy_beamer_aim").volume});
+    }
+    for (const Warning& warning : warnings) {
+        const std::vector<ThirdOctaveBand> bands = strongestMomentBands(warning.samples, warning.volume);
         for (const TrackStretch& stretch : gameplayStretches()) {
             const StandOut standOut = strongestStandOut(bands, fightOver(stretch));
             EXPECT_GE(standOut.decibels, kLeastStandOutDb)
-                << warning << " over a fight on " << stretch.name << ", at " << standOut.nominalHz << " Hz";
+                << warning.name << " over a fight on " << stretch.name << ", at " << standOut.nominalHz << " Hz";
         }
     }
 }
 
 TEST(CueBalance, TheBeamersAimCutsThroughByWhereItSpeaksNotByItsLevel) {
     // One Beamer's aim is never the loudest sound of a fight: no louder than the border beamer's
-    // charge, the other warning, and well under the SUPERBEAM's ignition.
+    // charge, the other warning, and well under the SUPERBEAM's ignition. Two aiming together,
+    // merged or held by the mixer's rule for identical starts, come out at most 1 LU over the
+    // charge and 3 LU under the ignition, where a doubled file stood 5 LU over the charge.
     const float aim = asPlayedLoudness("enemy_beamer_aim");
-    EXPECT_LE(aim, asPlayedLoudness("enemy_borderbeamer_charge"));
-    EXPECT_LE(aim, asPlayedLoudness("superbeam_begin") - 6.0f);
+    const float charge = asPlayedLoudness("enemy_borderbeamer_charge");
+    const float ignition = asPlayedLoudness("superbeam_begin");
+    EXPECT_LE(aim, charge);
+    EXPECT_LE(aim, ignition - 6.0f);
+    const float volume = onlyFileOf("enemy_beamer_aim").volume;
+    for (const double apart : kAimsApart) {
+        const float pair =
+            loudestMomentaryLoudness(aimPair(apart), false) + gainToDecibels(volume) + centredLoudnessOffset();
+        EXPECT_LE(pair, charge + 1.0f) << "two aims asked " << apart << " s apart";
+        EXPECT_LE(pair, ignition - 3.0f) << "two aims asked " << apart << " s apart";
+    }
     // To look at: the aim 3 s into a fight on track_02.
     for (const TrackStretch& stretch : gameplayStretches()) {
         if (stretch.name == "track_02") {
@@ -402,39 +459,85 @@ TEST(CueBalance, TheBeamersAimCutsThroughByWhereItSpeaksNotByItsLevel) {
     }
 }
 
-TEST(CueBalance, ASuperbeamStartLeavesEveryGameplayTrackUnderFullScale) {
+TEST(CueBalance, ASuperbeamStartPeaksUnderFullScaleOnEveryGameplayTrack) {
     // The loudest moment of a game: the pickup that fills the meter plays with the ready call, above
-    // full volume; the player fires the SUPERBEAM at once or a little later, and its ignition and
-    // roaring loop join them over the music. Each pickup chime starts such a scene at another place
-    // in the stretch, with the SUPERBEAM fired another fifth of a second later, and everything from
-    // the pickup to two seconds after the ignition is counted.
+    // full volume; the player fires the SUPERBEAM in the next step or up to two seconds later, and
+    // its ignition, its roaring loop and its kills, ten a second, join them over the music. Each
+    // pickup chime starts such a scene at another place in the stretch, fired another 2/9 s later.
+    // From the pickup to two seconds after the ignition the mix peaks under -1 dBFS, so that the
+    // mixer's output limiter never ducks the music.
     constexpr double kStartsApartSeconds = 0.4;
-    constexpr double kFiredLaterSeconds = 0.2;
+    constexpr double kLatestFiringSeconds = 2.0;
     constexpr double kCountedAfterIgnitionSeconds = 2.0;
+    constexpr double kKillsPerSecond = 10.0;
+    constexpr float kHighestPeakDb = -1.0f;
     const CueLayer& pickup = cueTable().at("trinket_pickup").front();
     const PlayedFile ready = onlyFileOf("superbeam_ready");
     const PlayedFile begin = onlyFileOf("superbeam_begin");
     const PlayedFile loop = onlyFileOf("superbeam_fire");
+    const PlayedFile kill = onlyFileOf("superbeam_kill");
     const std::vector<float> readySamples = readGeneratedCueFile(ready.file);
     const std::vector<float> beginSamples = readGeneratedCueFile(begin.file);
     const std::vector<float> loopSamples = readGeneratedCueFile(loop.file);
+    const std::vector<float> killSamples = readGeneratedCueFile(kill.file);
+    int killsSharingAnUpdate = 0;
     for (const TrackStretch& stretch : gameplayStretches()) {
         for (std::size_t chime = 0; chime < pickup.files.size(); ++chime) {
-            const double fired = double(chime) * kFiredLaterSeconds;
-            const std::size_t from = std::size_t(double(chime) * kStartsApartSeconds * kAudioSampleRate);
-            const std::size_t counted = std::size_t((fired + kCountedAfterIgnitionSeconds) * kAudioSampleRate);
-            ASSERT_LE(from + counted, stretch.music.left.size());
-            const auto cut = [&](const AudioBuffer& music) {
-                return AudioBuffer(music.begin() + long(from), music.begin() + long(from + counted));
-            };
-            StereoBuffer start{cut(stretch.music.left), cut(stretch.music.right)};
-            addCentredAt(start, readGeneratedCueFile(pickup.files[chime]), pickup.volumes.front(), 0.0);
-            addCentredAt(start, readySamples, ready.volume, 0.0);
-            addCentredAt(start, beginSamples, begin.volume, fired);
-            addCentredLoop(start, loopSamples, loop.volume, fired);
-            EXPECT_LE(shareOfSamplesPastFullScale(start.left, start.right), kMostPastFullScale)
+            const double pickedUp = double(chime) * kStartsApartSeconds;
+            const double fired = double(chime) * kLatestFiringSeconds / double(pickup.files.size() - 1);
+            const double ignition = pickedUp + kGameStepSeconds + fired;
+            StereoBuffer scene = stretch.music;
+            addCentredStarts(scene, readGeneratedCueFile(pickup.files[chime]), pickup.volumes.front(), {pickedUp});
+            addCentredStarts(scene, readySamples, ready.volume, {pickedUp});
+            addCentredStarts(scene, beginSamples, begin.volume, {ignition});
+            addCentredLoop(scene, loopSamples, loop.volume, double(mixerStartFrame(ignition)) / kAudioSampleRate);
+            const std::vector<double> kills =
+                swarmKillSteps(ignition, kCountedAfterIgnitionSeconds, kKillsPerSecond, kSwarmSeed + unsigned(chime));
+            killsSharingAnUpdate += startsSharingAFrame(kills);
+            addCentredStarts(scene, killSamples, kill.volume, kills);
+            const SampleSpan counted{mixerStartFrame(pickedUp),
+                                     mixerStartFrame(ignition) + std::size_t(kCountedAfterIgnitionSeconds * kAudioSampleRate)};
+            ASSERT_LE(counted.end, scene.left.size());
+            EXPECT_LE(peakDecibels(stereoSpan(scene, counted)), kHighestPeakDb)
                 << "pickup \"" << pickup.files[chime] << "\" over " << stretch.name << ", fired " << fired << " s later";
         }
+    }
+    EXPECT_GT(killsSharingAnUpdate, 0) << "no two kills of neighbouring steps started on one update";
+}
+
+TEST(CueBalance, SuperbeamKillsStandLevelWithTheMusicAndRiseAtTheirOnsetsAsARattle) {
+    // A SUPERBEAM swarm leaves the music standing: its kills alone stand within 2 LU of the music
+    // on every gameplay track (the median of the 3-s windows), and over the SUPERBEAM's loop each
+    // kill is heard as a hit of its own, rising at least 4 dB over the 20 ms before it (median).
+    constexpr float kMostLu = 2.0f;
+    constexpr float kLeastMedianRiseDb = 4.0f;
+    const PlayedFile kill = onlyFileOf("superbeam_kill");
+    const PlayedFile loop = onlyFileOf("superbeam_fire");
+    const std::vector<float> killSamples = readGeneratedCueFile(kill.file);
+    const auto median = [](std::vector<float> values) {
+        EXPECT_FALSE(values.empty());
+        std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+        return values.empty() ? 0.0f : values[values.size() / 2];
+    };
+    const std::size_t length = std::size_t(kSwarmSceneSeconds * kAudioSampleRate);
+    for (const double perSecond : {10.0, 20.0}) {
+        StereoBuffer kills{AudioBuffer(length, 0.0f), AudioBuffer(length, 0.0f)};
+        const std::vector<std::size_t> onsets = addSwarm(kills, killSamples, kill.volume, perSecond);
+        const std::vector<float> killWindows = threeSecondLoudness(kills);
+        for (const TrackStretch& stretch : gameplayStretches()) {
+            const std::vector<float> musicWindows = threeSecondLoudness(stretch.music);
+            ASSERT_EQ(killWindows.size(), musicWindows.size());
+            std::vector<float> standing;
+            for (std::size_t i = 0; i < killWindows.size(); ++i) {
+                standing.push_back(killWindows[i] - musicWindows[i]);
+            }
+            const float lu = median(standing);
+            EXPECT_GE(lu, -kMostLu) << perSecond << " kills a second against " << stretch.name;
+            EXPECT_LE(lu, kMostLu) << perSecond << " kills a second against " << stretch.name;
+        }
+        StereoBuffer effects = kills;
+        addCentredLoop(effects, readGeneratedCueFile(loop.file), loop.volume);
+        EXPECT_GE(median(onsetRises(effects, onsets)), kLeastMedianRiseDb) << perSecond << " kills a second";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "game/sound_cues.h"
+#include "mixer_scene.h"
 #include "support/loopback_audio.h"
 #include "support/memory_resource.h"
 #include "support/pack_fixture.h"
@@ -323,22 +324,6 @@ TEST(CueStarts, AStallsCatchUpWithAKillEachStepStaysUnderMinusOneDbfsOnEveryGame
     }
 }
 
-// How far the mix rises at an onset: its power over the first 10 ms, the strike, over the 20 ms
-// before.
-float onsetRiseDb(const StereoBuffer& mix, long onset) {
-    const auto meanPower = [&](long from, double seconds) {
-        const long to = std::min(from + long(seconds * kRate), long(mix.left.size()));
-        from = std::max(from, 0L);
-        double sum = 0.0;
-        for (long i = from; i < to; ++i) {
-            sum += double(mix.left[std::size_t(i)]) * mix.left[std::size_t(i)] +
-                   double(mix.right[std::size_t(i)]) * mix.right[std::size_t(i)];
-        }
-        return std::max(sum / double(std::max(to - from, 1L)), 1e-20);
-    };
-    return float(10.0 * std::log10(meanPower(onset, 0.010) / meanPower(onset - long(0.020 * kRate), 0.020)));
-}
-
 TEST(CueStarts, NormalKillsInASwarmStillStrikeAtTheirOnsets) {
     // Among the effects (the kills and the beam firing under them) each kill is its own hit: the
     // median onset rises 4 dB or more.
@@ -349,10 +334,7 @@ TEST(CueStarts, NormalKillsInASwarmStillStrikeAtTheirOnsets) {
         mixer.play(swarm(perSecond, 8.0, KillCueTier::Normal, unsigned(perSecond)));
         const std::vector<long>& onsets = mixer.starts[fileOfCue("enemy_kill_normal")];
         ASSERT_GE(onsets.size(), std::size_t(perSecond * 8.0 * 0.6)) << perSecond << " kills a second";
-        std::vector<float> rises;
-        for (long onset : onsets) {
-            rises.push_back(onsetRiseDb(mixer.output, onset));
-        }
+        std::vector<float> rises = onsetRises(mixer.output, std::vector<std::size_t>(onsets.begin(), onsets.end()));
         std::nth_element(rises.begin(), rises.begin() + long(rises.size() / 2), rises.end());
         EXPECT_GE(rises[rises.size() / 2], kLeastMedianRiseDb) << perSecond << " kills a second";
     }
