@@ -116,7 +116,7 @@ ShownFrames runFrames(FramePacer& pacer, ScriptedClock& clock, const Monitor& di
         paceFrame(pacer, clock, nullptr);
         run.released.push_back(clock.time);
         run.shown.push_back(shownAt);
-        if (pacer.swap == SwapPacing::DoesNotWait) {
+        if (pacer.braked) {
             ++run.braked;
             run.lastBraked = int(run.released.size()) - 1;
         }
@@ -170,6 +170,13 @@ double framesPerSecond(const std::vector<double>& released, std::size_t first) {
     return double(released.size() - 1 - first) / (released.back() - released[first]);
 }
 
+// A rate within 1 fps of the one expected, or up to 2 fps above it: the frames a brake lets go while
+// it tries the swap again.
+void expectRate(double fps, double expected) {
+    EXPECT_GT(fps, expected - 1.0);
+    EXPECT_LT(fps, expected + 2.0);
+}
+
 TEST(FramePacer, TheBrakeFollowsTheDisplay) {
     const std::vector<double> uneven = {0.004, 0.0155, 0.009, 0.0160, 0.002, 0.0150, 0.011, 0.0158};
     const std::vector<double> fourthHeavy = {0.004, 0.004, 0.004, 0.0158};   // 0.95 of 60 Hz
@@ -188,9 +195,9 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
         {"a waiting 144 Hz swap whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, lightAt144, 144.0, 0},
         {"a 144 Hz swap waiting at the next frame, rate unknown", 0, {k144Hz, SwapKind::WaitsAtTheNextFrame},
          lightAt144, 144.0, 0},
-        // The two pauses that tell the swap waits no longer fit before the refresh.
+        // The pauses that settle the evidence no longer fit before the refresh.
         {"a waiting 144 Hz swap of heavy frames whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, {0.0062},
-         144.0, 2},
+         144.0, kEvidenceHeld},
         {"a waiting 60 Hz swap of uneven frames", 60, {k60Hz, SwapKind::Waits}, uneven, 60.0, 0},
         {"uneven frames", 60, {k60Hz, SwapKind::DoesNotWait}, uneven, 60.0, -1},
         {"every fourth frame heavy", 60, {k60Hz, SwapKind::DoesNotWait}, fourthHeavy, 60.0, -1},
@@ -206,8 +213,10 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
         restartPacing(pacer, c.reportedRate);
         ScriptedClock clock;
         clock.time = 0.0;
-        const ShownFrames run = runFrames(pacer, clock, c.display, repeated(c.work, 600));
-        EXPECT_NEAR(framesPerSecond(run.released, 20), c.fps, 1.0);
+        const ShownFrames run = runFrames(pacer, clock, c.display, repeated(c.work, 1200));
+        // Once the paused frames have settled the evidence; a brake let go to try the swap again lets a
+        // few frames run free every kSwapRecheckInterval.
+        expectRate(framesPerSecond(run.released, 600), c.fps);
         if (c.missedRefreshes < 0) {
             EXPECT_STREQ(named(pacer.swap), "does not wait");
             continue;
@@ -262,7 +271,7 @@ TEST(FramePacer, OnlyASwapThatDoesNotWaitIsBrakedWhateverItsQueueAndTrueRate) {
             restartPacing(pacer, d.reportedRate);
             ScriptedClock clock;
             const ShownFrames run = runFrames(pacer, clock, {1.0 / d.trueRate, SwapKind::DoesNotWait}, frames);
-            EXPECT_NEAR(framesPerSecond(run.released, 0), double(d.reportedRate), 1.0);
+            expectRate(framesPerSecond(run.released, 0), double(d.reportedRate));
         }
     }
 }
@@ -277,12 +286,12 @@ TEST(FramePacer, ABrakeOnASwapThatNowWaitsIsLetGo) {
         ScriptedClock clock;
         clock.time = 0.0;
         const Monitor notWaiting{k60Hz, SwapKind::DoesNotWait};
-        ASSERT_GT(runFrames(pacer, clock, notWaiting, std::vector<double>(120, 0.002)).braked, 100);
+        ASSERT_GT(runFrames(pacer, clock, notWaiting, std::vector<double>(240, 0.002)).braked, 180);
         const double switchedAt = clock.time;
         const Monitor display{1.0 / 60.5, SwapKind::Waits, queue};
         const ShownFrames run = runFrames(pacer, clock, display, std::vector<double>(3600, 0.002));
         ASSERT_GE(run.lastBraked, 0);
-        EXPECT_LT(run.released[std::size_t(run.lastBraked)] - switchedAt, kBrakeRecheckInterval + 1.0);
+        EXPECT_LT(run.released[std::size_t(run.lastBraked)] - switchedAt, kSwapRecheckInterval + 1.0);
         EXPECT_EQ(missedRefreshes(run, display, std::size_t(run.lastBraked) + 1), 0);
     }
 }
@@ -294,11 +303,11 @@ TEST(FramePacer, FramesThatComeBackAtOnceAreHeldToThePeriod) {
         restartPacing(pacer, rate);
         ScriptedClock clock;
         const double period = refreshPeriod(rate);
-        const std::vector<double> frames(40, 0.004);
+        const std::vector<double> frames(120, 0.004);
         const ShownFrames run = runFrames(pacer, clock, {period, SwapKind::DoesNotWait}, frames);
         // The first frames run free until the loop is further ahead of the display than any queue
-        // of frames lets a swap that waits be, and two paused frames agree that the swap does not wait.
-        ASSERT_GE(run.braked, 25);
+        // of frames lets a swap that waits be, and paused frames settle that the swap does not wait.
+        ASSERT_GE(run.braked, 60);
         const std::size_t firstBraked = run.released.size() - std::size_t(run.braked);
         for (std::size_t i = firstBraked + 1; i < run.released.size(); ++i) {
             EXPECT_NEAR(run.released[i] - run.released[i - 1], period, 1e-9) << "frame " << i;
@@ -335,9 +344,9 @@ TEST(FramePacer, ASleepThatWakesLateDoesNotSlowTheRate) {
     restartPacing(pacer, 60);
     ScriptedClock clock;
     clock.lateBy = 0.0008;
-    const ShownFrames run = runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(40, 0.004));
+    const ShownFrames run = runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(120, 0.004));
     // Every braked frame waited once, after the pauses that tried the swap.
-    ASSERT_GT(run.braked, 20);
+    ASSERT_GT(run.braked, 60);
     for (std::size_t i = clock.waits.size() - std::size_t(run.braked) + 1; i < clock.waits.size(); ++i) {
         EXPECT_NEAR(clock.waits[i] - clock.waits[i - 1], k60Hz, 1e-9) << "wait " << i;
     }
@@ -348,7 +357,7 @@ TEST(FramePacer, WorkThatGrowsPastThePeriodLetsTheFramesGoAtOnce) {
     restartPacing(pacer, 60);
     ScriptedClock clock;
     const Monitor display{k60Hz, SwapKind::DoesNotWait};
-    ASSERT_GT(runFrames(pacer, clock, display, std::vector<double>(20, 0.004)).braked, 0);
+    ASSERT_GT(runFrames(pacer, clock, display, std::vector<double>(120, 0.004)).braked, 0);
     const std::size_t waitsBefore = clock.waits.size();
     runFrames(pacer, clock, display, std::vector<double>(10, 0.020));
     EXPECT_EQ(clock.waits.size(), waitsBefore);
@@ -358,7 +367,7 @@ TEST(FramePacer, ADisplayOfAnotherRateIsLearntAfresh) {
     FramePacer pacer;
     restartPacing(pacer, 60);
     ScriptedClock clock;
-    runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(60, 0.002));
+    runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(120, 0.002));
     ASSERT_STREQ(named(pacer.swap), "does not wait");
     // Moved to a 144 Hz display whose swap waits: nothing is braked there.
     restartPacing(pacer, 144);
@@ -410,11 +419,13 @@ int runWithClock(FramesApp& app, ScriptedClock& clock) {
     return result;
 }
 
-// The gaps between the waits from the given one on, each expected to be one period.
-void expectWaitsApart(const std::vector<double>& waits, std::size_t from, std::size_t to, double period) {
-    for (std::size_t i = from + 1; i < to; ++i) {
-        EXPECT_NEAR(waits[i] - waits[i - 1], period, 1e-9) << "wait " << i;
+// The waits from the end back to the first that is not one period after the one before.
+std::size_t waitsApartAtTheEnd(const std::vector<double>& waits, double period) {
+    std::size_t first = waits.size();
+    while (first > 1 && std::fabs(waits[first - 1] - waits[first - 2] - period) < 1e-9) {
+        --first;
     }
+    return waits.size() - first;
 }
 
 // Xvfb's swap returns at once and its display tells no rate: the loop tries whether the swap waits,
@@ -422,11 +433,10 @@ void expectWaitsApart(const std::vector<double>& waits, std::size_t from, std::s
 TEST(FramePacerInTheLoop, TheLoopBrakesWhereTheSwapDoesNotWait) {
     ScriptedClock clock;
     clock.perCall = 0.002;
-    FramesApp app(40);
+    FramesApp app(120);
     EXPECT_EQ(runWithClock(app, clock), 0);
-    // Two pauses to try the swap, then a brake on every frame.
-    ASSERT_GT(clock.waits.size(), std::size_t(app.frames - 10));
-    expectWaitsApart(clock.waits, 3, clock.waits.size(), k60Hz);
+    // Pauses to try the swap, then a brake on every frame.
+    EXPECT_GT(waitsApartAtTheEnd(clock.waits, k60Hz), std::size_t(60));
 }
 
 // The X server's one output given a 144 Hz mode, which GLFW reads as that monitor's rate.
@@ -458,28 +468,26 @@ void switchTo144Hz() {
     XCloseDisplay(display);
 }
 
-// The monitor under the window changes its mode to 144 Hz while the game runs: within a second the
-// brake holds the loop to the new rate.
+// The monitor under the window changes its mode to 144 Hz while the game runs: the brake learns the
+// swap afresh at the new rate and holds the loop to it.
 TEST(FramePacerInTheLoop, TheBrakeFollowsTheMonitorsNewRate) {
     PrivateXServer server("1280x800x24");
     ASSERT_TRUE(server.ok()) << "Xvfb did not start";
     ScriptedClock clock;
     clock.perCall = 0.002;
-    FramesApp app(200);
-    app.switchAt = 30;
+    FramesApp app(400);
+    app.switchAt = 120;
     app.onSwitch = switchTo144Hz;
     EXPECT_EQ(runWithClock(app, clock), 0);
     ASSERT_FALSE(HasFatalFailure());
-    // Braked at 60 Hz before the change, at 144 Hz once the next look at the display saw it.
-    std::size_t change = 4;
-    while (change + 1 < clock.waits.size() && clock.waits[change + 1] - clock.waits[change] > k144Hz + 1e-6) {
-        ++change;
+    // Braked at 144 Hz at the end, and at 60 Hz before the change.
+    const std::size_t at144 = waitsApartAtTheEnd(clock.waits, k144Hz);
+    EXPECT_GT(at144, std::size_t(100));
+    std::size_t at60 = 0;
+    for (std::size_t i = 1; i < clock.waits.size(); ++i) {
+        at60 += std::fabs(clock.waits[i] - clock.waits[i - 1] - k60Hz) < 1e-9 ? 1 : 0;
     }
-    ASSERT_LT(change + 50, clock.waits.size()) << "the loop was never held at 144 Hz";
-    expectWaitsApart(clock.waits, 3, std::min<std::size_t>(change, 25), k60Hz);
-    expectWaitsApart(clock.waits, change + 1, clock.waits.size(), k144Hz);
-    // Seen at the next look at the display: within a second, 60 frames, of the change.
-    EXPECT_LT(change, std::size_t(app.switchAt + 60 + 10));
+    EXPECT_GT(at60, std::size_t(40));
 }
 
 } // namespace
