@@ -4,6 +4,7 @@
 // loop under Xvfb the brake holds and follows the display's mode.
 #include "engine/frame_pacer.h"
 
+#include "engine/random.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
 #include "support/no_pending_stop_signal.h"
@@ -19,21 +20,29 @@
 #include <cmath>
 #include <deque>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 // Time moves only when the test says so, or when the pacer waits (waking lateBy after the deadline).
-// Work moves both clocks; waiting moves only the wall clock.
+// Work moves both clocks; waiting moves only the wall clock, as does a busy machine taking the
+// processor away at a look at the clock.
 class ScriptedClock : public PacerClock {
 public:
     double now() override {
         work(perCall);
+        if (busy != nullptr && randomValue(*busy) < loseChance) {
+            time += loseFor * double(randomValue(*busy)) / double(kRandomMax);
+        }
         return time;
     }
     void waitUntil(double deadline) override {
-        waits.push_back(deadline);
+        if (keepWaits) {
+            waits.push_back(deadline);
+        }
         if (deadline > time) {
+            waited += deadline + lateBy - time;
             time = deadline + lateBy;
         }
     }
@@ -48,6 +57,11 @@ public:
     double perCall = 0.0;   // what each look at the clock costs: a frame's work in the loop test
     double lateBy = 0.0;
     std::vector<double> waits;
+    bool keepWaits = true;
+    double waited = 0.0;              // in all
+    RandomStream* busy = nullptr;     // draws when the processor is lost, and for how long
+    int loseChance = 0;               // out of kRandomMax + 1
+    double loseFor = 0.0;             // at most
 };
 
 constexpr double k60Hz = 1.0 / 60.0;
@@ -384,6 +398,185 @@ TEST(FramePacer, PeriodFollowsTheRefreshRateAndIs60HzWhenUnknown) {
     EXPECT_DOUBLE_EQ(refreshPeriod(0), k60Hz);
     EXPECT_DOUBLE_EQ(refreshPeriod(-1), k60Hz);
 }
+
+// ---------------------------------------------------------------- on a busy machine
+
+// Every look at the clock loses the processor, with this chance, for up to this long.
+struct Busy {
+    double chance;
+    double upTo;
+};
+
+// What a session did, second by second: the frames let go, the time they were held by the brake,
+// and the refreshes that showed no new frame only because the pacer held or paused it.
+struct Seconds {
+    std::vector<int> frames;
+    std::vector<double> braked;
+    std::vector<int> missedThroughBrake;
+    int missed = 0;   // every refresh that showed no new frame, whatever the cause
+};
+
+constexpr int kSessionSeconds = 600;
+constexpr int kSessions = 100;
+
+// The refreshes a frame swapped at the given time missed after the one before, shown at shownBefore.
+int refreshesLate(double swappedAt, double shownBefore, double shownAt, double refresh) {
+    return int(std::lround((shownAt - nextRefresh(std::max(swappedAt, shownBefore), refresh)) / refresh));
+}
+
+// Ten minutes of frames of the given work, repeated, on the display, the machine busy as given.
+Seconds runSession(int reportedRate, const Monitor& display, const std::vector<double>& work, const Busy& busy,
+                   unsigned seed) {
+    FramePacer pacer;
+    restartPacing(pacer, reportedRate);
+    RandomStream stream{seed};
+    ScriptedClock clock;
+    clock.time = 0.0;
+    clock.keepWaits = false;
+    clock.busy = &stream;
+    clock.loseChance = int(busy.chance * (kRandomMax + 1));
+    clock.loseFor = busy.upTo;
+    Seconds run;
+    run.frames.assign(kSessionSeconds, 0);
+    run.braked.assign(kSessionSeconds, 0.0);
+    run.missedThroughBrake.assign(kSessionSeconds, 0);
+    double shownAt = 0.0;
+    std::deque<double> waiting;
+    double released = 0.0;
+    double pacerWaited = 0.0;   // before this frame
+    for (std::size_t i = 0; clock.time < kSessionSeconds; ++i) {
+        if (display.swap == SwapKind::WaitsAtTheNextFrame) {
+            clock.time = std::max(clock.time, shownAt);
+        }
+        clock.work(work[i % work.size()]);
+        const double shownBefore = shownAt;
+        const double swappedAt = clock.time;
+        switch (display.swap) {
+        case SwapKind::Waits:
+            swapAndWait(clock, display, waiting, shownAt);
+            break;
+        case SwapKind::WaitsAtTheNextFrame:
+            shownAt = nextRefresh(std::max(clock.time, shownAt), display.refresh);
+            break;
+        case SwapKind::DoesNotWait:
+            clock.work(kCopyTime);
+            shownAt = clock.time;
+            break;
+        }
+        const int second = std::min(int(swappedAt), kSessionSeconds - 1);
+        if (display.swap != SwapKind::DoesNotWait) {
+            run.missed += int(std::lround((shownAt - shownBefore) / display.refresh)) - 1;
+            // Against the refresh the frame would have made had the pacer not waited before it.
+            run.missedThroughBrake[std::size_t(second)] +=
+                std::max(0, refreshesLate(swappedAt - pacerWaited, shownBefore, shownAt, display.refresh));
+        }
+        const double waitedBefore = clock.waited;
+        paceFrame(pacer, clock, nullptr);
+        pacerWaited = clock.waited - waitedBefore;
+        const std::size_t at = std::size_t(std::min(int(clock.time), kSessionSeconds - 1));
+        ++run.frames[at];
+        if (pacer.braked) {
+            run.braked[at] += clock.time - released;
+        }
+        released = clock.time;
+    }
+    return run;
+}
+
+// The most of the given count over any run of the given whole seconds from the given second on.
+template <typename T> T mostInAnyWindow(const std::vector<T>& perSecond, int seconds, int from = 0) {
+    T most = 0;
+    for (int start = from; start + seconds <= int(perSecond.size()); ++start) {
+        T sum = 0;
+        for (int s = start; s < start + seconds; ++s) {
+            sum += perSecond[std::size_t(s)];
+        }
+        most = std::max(most, sum);
+    }
+    return most;
+}
+
+struct Load {
+    const char* name;
+    std::vector<double> shares;   // of a refresh of the display's true rate, before each swap
+};
+const Load kLoads[] = {{"light", {0.12}}, {"heavy", {0.8}}, {"uneven", {0.25, 0.7, 0.4, 0.85, 0.3}}};
+const Busy kBusyMachines[] = {{0.05, 0.003}, {0.2, 0.008}};
+
+std::vector<double> workOf(const Load& load, double refresh) {
+    std::vector<double> work;
+    for (const double share : load.shares) {
+        work.push_back(share * refresh);
+    }
+    return work;
+}
+
+// A display as the windowing library reports it: its rate (0: unknown) and its true one.
+struct ReportedDisplay {
+    const char* name;
+    int reportedRate;
+    double trueRate;
+};
+const ReportedDisplay kDisplays[] = {{"60 Hz", 60, 60.0}, {"144 Hz", 144, 144.0}, {"a 60 Hz rate unknown", 0, 60.0}};
+
+// The display and the frames' load.
+class FramePacerOnABusyMachine : public testing::TestWithParam<std::tuple<ReportedDisplay, Load>> {};
+
+// The display, a swap that waits at the next frame (-1) or with a queue of so many frames, and the
+// frames' load.
+class FramePacerWaitingOnABusyMachine : public testing::TestWithParam<std::tuple<ReportedDisplay, int, Load>> {};
+
+std::string busyName(const Busy& busy) {
+    return "the processor lost at a chance of " + std::to_string(busy.chance) + " for up to " +
+           std::to_string(busy.upTo) + " s";
+}
+
+// Where the swap does not wait, a busy machine may fool a paused frame now and then, never the
+// brake: from 20 s on, no ten seconds run more than a tenth above the brake's rate.
+TEST_P(FramePacerOnABusyMachine, ASwapThatDoesNotWaitStaysBraked) {
+    const auto& [d, load] = GetParam();
+    const double period = refreshPeriod(d.reportedRate);
+    const Monitor display{period, SwapKind::DoesNotWait};
+    for (const Busy& busy : kBusyMachines) {
+        SCOPED_TRACE(busyName(busy));
+        int most = 0;
+        for (int session = 0; session < kSessions; ++session) {
+            const Seconds run = runSession(d.reportedRate, display, workOf(load, period), busy, unsigned(session));
+            most = std::max(most, mostInAnyWindow(run.frames, 10, 20));
+        }
+        EXPECT_LE(double(most) / 10.0, 1.1 / period);
+    }
+}
+
+// Where the swap waits, whatever frames its driver lets queue, a busy machine costs a brake of at
+// most a second in any minute and a refresh a minute through it; a quiet one, no brake and no refresh.
+TEST_P(FramePacerWaitingOnABusyMachine, ASwapThatWaitsIsAlmostNeverBraked) {
+    const auto& [d, queue, load] = GetParam();
+    const double refresh = 1.0 / d.trueRate;
+    const Monitor display = queue < 0 ? Monitor{refresh, SwapKind::WaitsAtTheNextFrame}
+                                      : Monitor{refresh, SwapKind::Waits, std::size_t(queue)};
+    const Seconds quiet = runSession(d.reportedRate, display, workOf(load, refresh), {0.0, 0.0}, 1);
+    EXPECT_EQ(mostInAnyWindow(quiet.braked, kSessionSeconds), 0.0);
+    EXPECT_EQ(quiet.missed, 0);
+    for (const Busy& busy : kBusyMachines) {
+        SCOPED_TRACE(busyName(busy));
+        double braked = 0.0;
+        int missed = 0;
+        for (int session = 0; session < kSessions; ++session) {
+            const Seconds run = runSession(d.reportedRate, display, workOf(load, refresh), busy, unsigned(session));
+            braked = std::max(braked, mostInAnyWindow(run.braked, 60));
+            missed = std::max(missed, mostInAnyWindow(run.missedThroughBrake, 60));
+        }
+        EXPECT_LE(braked, 1.0);
+        EXPECT_LE(missed, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, FramePacerOnABusyMachine,
+                         testing::Combine(testing::ValuesIn(kDisplays), testing::ValuesIn(kLoads)));
+INSTANTIATE_TEST_SUITE_P(Displays, FramePacerWaitingOnABusyMachine,
+                         testing::Combine(testing::ValuesIn(kDisplays), testing::Values(-1, 0, 1, 2, 3),
+                                          testing::ValuesIn(kLoads)));
 
 // ---------------------------------------------------------------- in the run loop, under Xvfb
 
