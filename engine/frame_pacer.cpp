@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -64,12 +65,11 @@ void holdToPeriod(FramePacer& pacer, PacerClock& clock, double now) {
 // The shortest wait of the last frames not paused. A stall of the machine lengthens a frame's wait
 // where the swap does not wait, and never shortens it.
 double quietBlocked(const FramePacer& pacer) {
-    return std::min({pacer.recentBlocked[0], pacer.recentBlocked[1], pacer.recentBlocked[2]});
+    return *std::min_element(std::begin(pacer.recentBlocked), std::end(pacer.recentBlocked));
 }
 
 void rememberBlocked(FramePacer& pacer, double blocked) {
-    pacer.recentBlocked[2] = pacer.recentBlocked[1];
-    pacer.recentBlocked[1] = pacer.recentBlocked[0];
+    std::copy_backward(std::begin(pacer.recentBlocked), std::end(pacer.recentBlocked) - 1, std::end(pacer.recentBlocked));
     pacer.recentBlocked[0] = blocked;
 }
 
@@ -108,6 +108,10 @@ void startProbe(FramePacer& pacer, PacerClock& clock, double start, double inter
 SwapPacing probeVerdict(const FramePacer& pacer, double blocked, double work) {
     const double pause = pacer.probePause;
     const double margin = pause / 2.0;
+    // A frame before that waited a pause longer than any lately may have lost the processor.
+    if (pacer.lastBlocked > quietBlocked(pacer) + pause) {
+        return SwapPacing::Unknown;
+    }
     const bool unchanged =
         std::fabs(blocked - pacer.lastBlocked) < margin && std::fabs(blocked - quietBlocked(pacer)) < margin;
     bool tookItUp = false;

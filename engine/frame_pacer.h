@@ -48,10 +48,13 @@ constexpr int kEvidenceForVerdict = 3;
 // The shortest pause that is told from the jitter of a waiting swap; a frame left with less time
 // before its refresh is paused a quarter of its interval.
 constexpr double kShortestPause = 0.0005;
+// The frames not paused whose shortest wait is taken for one no stall lengthened, and for what a
+// frame of the heaviest work lately has to spare before its refresh.
+constexpr int kQuietFrames = 8;
 // Frames let go before the first pause, and before the first after a brake lets go: a loop on a
 // display whose swap waits but lets frames queue fills the queue by then, unless its frames take
 // nearly a whole refresh.
-constexpr int kFramesToFillQueue = 16;
+constexpr int kFramesToFillQueue = 8;
 // The most frames a GL driver lets the loop swap ahead of the display before the swap waits (triple
 // buffering, a driver's frames rendered ahead), and the part of a refresh the first frame came before
 // the one that showed it: a swap that waits is never seen further ahead.
@@ -80,7 +83,7 @@ struct FramePacer {
     double lastBlocked = 0.0;     // how long the previous frame waited rather than worked
     double lastWork = 0.0;        // and how long it worked
     double earlierWork = 0.0;     // how long the frame before that worked
-    double recentBlocked[3] = {}; // the waits of the last frames not paused: the least is the one no stall
+    double recentBlocked[kQuietFrames] = {}; // the waits of the last frames not paused: the least is the one no stall
                                   // lengthened
     double lead = 0.0;            // frames run ahead of the display, fading by kLeadKept a frame
     double ahead = 0.0;           // frames run ahead of the display since the swap was last learnt

@@ -88,6 +88,7 @@ struct ShownFrames {
     std::vector<double> released;
     std::vector<double> shown;
     int braked = 0;
+    int firstBraked = -1;  // the first frame the brake held
     int lastBraked = -1;   // the last frame the brake held
 };
 
@@ -133,6 +134,7 @@ ShownFrames runFrames(FramePacer& pacer, ScriptedClock& clock, const Monitor& di
         if (pacer.braked) {
             ++run.braked;
             run.lastBraked = int(run.released.size()) - 1;
+            run.firstBraked = run.firstBraked < 0 ? run.lastBraked : run.firstBraked;
         }
     }
     return run;
@@ -308,6 +310,21 @@ TEST(FramePacer, ABrakeOnASwapThatNowWaitsIsLetGo) {
         EXPECT_LT(run.released[std::size_t(run.lastBraked)] - switchedAt, kSwapRecheckInterval + 1.0);
         EXPECT_EQ(missedRefreshes(run, display, std::size_t(run.lastBraked) + 1), 0);
     }
+}
+
+// A swap found to wait is tried again too: one that stops waiting (the rate unknown, a 144 Hz
+// display's swap that waited, then a compositor that does not) is braked within a few seconds.
+TEST(FramePacer, ASwapFoundToWaitThatNoLongerDoesIsBraked) {
+    FramePacer pacer;
+    restartPacing(pacer, 0);
+    ScriptedClock clock;
+    clock.time = 0.0;
+    runFrames(pacer, clock, {k144Hz, SwapKind::Waits}, std::vector<double>(1440, 0.002));
+    ASSERT_STREQ(named(pacer.swap), "waits");
+    const double switchedAt = clock.time;
+    const ShownFrames run = runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(6000, 0.002));
+    ASSERT_GE(run.firstBraked, 0);
+    EXPECT_LT(run.released[std::size_t(run.firstBraked)] - switchedAt, kSwapRecheckInterval + 1.0);
 }
 
 TEST(FramePacer, FramesThatComeBackAtOnceAreHeldToThePeriod) {
@@ -501,7 +518,7 @@ struct Load {
     std::vector<double> shares;   // of a refresh of the display's true rate, before each swap
 };
 const Load kLoads[] = {{"light", {0.12}}, {"heavy", {0.8}}, {"uneven", {0.25, 0.7, 0.4, 0.85, 0.3}}};
-const Busy kBusyMachines[] = {{0.05, 0.003}, {0.2, 0.008}};
+const Busy kBusyMachines[] = {{0.05, 0.003}, {0.2, 0.003}, {0.2, 0.008}};
 
 std::vector<double> workOf(const Load& load, double refresh) {
     std::vector<double> work;
@@ -522,9 +539,10 @@ const ReportedDisplay kDisplays[] = {{"60 Hz", 60, 60.0}, {"144 Hz", 144, 144.0}
 // The display and the frames' load.
 class FramePacerOnABusyMachine : public testing::TestWithParam<std::tuple<ReportedDisplay, Load>> {};
 
-// The display, a swap that waits at the next frame (-1) or with a queue of so many frames, and the
-// frames' load.
-class FramePacerWaitingOnABusyMachine : public testing::TestWithParam<std::tuple<ReportedDisplay, int, Load>> {};
+// The display, a swap that waits at the next frame (-1) or with a queue of so many frames, the frames'
+// load and the busy machine.
+class FramePacerWaitingOnABusyMachine
+    : public testing::TestWithParam<std::tuple<ReportedDisplay, int, Load, Busy>> {};
 
 std::string busyName(const Busy& busy) {
     return "the processor lost at a chance of " + std::to_string(busy.chance) + " for up to " +
@@ -551,32 +569,30 @@ TEST_P(FramePacerOnABusyMachine, ASwapThatDoesNotWaitStaysBraked) {
 // Where the swap waits, whatever frames its driver lets queue, a busy machine costs a brake of at
 // most a second in any minute and a refresh a minute through it; a quiet one, no brake and no refresh.
 TEST_P(FramePacerWaitingOnABusyMachine, ASwapThatWaitsIsAlmostNeverBraked) {
-    const auto& [d, queue, load] = GetParam();
+    const auto& [d, queue, load, busy] = GetParam();
     const double refresh = 1.0 / d.trueRate;
     const Monitor display = queue < 0 ? Monitor{refresh, SwapKind::WaitsAtTheNextFrame}
                                       : Monitor{refresh, SwapKind::Waits, std::size_t(queue)};
     const Seconds quiet = runSession(d.reportedRate, display, workOf(load, refresh), {0.0, 0.0}, 1);
     EXPECT_EQ(mostInAnyWindow(quiet.braked, kSessionSeconds), 0.0);
     EXPECT_EQ(quiet.missed, 0);
-    for (const Busy& busy : kBusyMachines) {
-        SCOPED_TRACE(busyName(busy));
-        double braked = 0.0;
-        int missed = 0;
-        for (int session = 0; session < kSessions; ++session) {
-            const Seconds run = runSession(d.reportedRate, display, workOf(load, refresh), busy, unsigned(session));
-            braked = std::max(braked, mostInAnyWindow(run.braked, 60));
-            missed = std::max(missed, mostInAnyWindow(run.missedThroughBrake, 60));
-        }
-        EXPECT_LE(braked, 1.0);
-        EXPECT_LE(missed, 1);
+    SCOPED_TRACE(busyName(busy));
+    double braked = 0.0;
+    int missed = 0;
+    for (int session = 0; session < kSessions; ++session) {
+        const Seconds run = runSession(d.reportedRate, display, workOf(load, refresh), busy, unsigned(session));
+        braked = std::max(braked, mostInAnyWindow(run.braked, 60));
+        missed = std::max(missed, mostInAnyWindow(run.missedThroughBrake, 60));
     }
+    EXPECT_LE(braked, 1.0);
+    EXPECT_LE(missed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, FramePacerOnABusyMachine,
                          testing::Combine(testing::ValuesIn(kDisplays), testing::ValuesIn(kLoads)));
 INSTANTIATE_TEST_SUITE_P(Displays, FramePacerWaitingOnABusyMachine,
                          testing::Combine(testing::ValuesIn(kDisplays), testing::Values(-1, 0, 1, 2, 3),
-                                          testing::ValuesIn(kLoads)));
+                                          testing::ValuesIn(kLoads), testing::ValuesIn(kBusyMachines)));
 
 // ---------------------------------------------------------------- in the run loop, under Xvfb
 
