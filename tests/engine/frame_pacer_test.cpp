@@ -105,6 +105,23 @@ void swapAndWait(ScriptedClock& clock, const Monitor& display, std::deque<double
     }
 }
 
+// Swaps a frame at the clock's time onto the display, and returns when its swap does; shownAt is the
+// refresh that shows it (where the swap does not wait, the time it was copied).
+void swapOnto(ScriptedClock& clock, const Monitor& display, std::deque<double>& waiting, double& shownAt) {
+    switch (display.swap) {
+    case SwapKind::Waits:
+        swapAndWait(clock, display, waiting, shownAt);
+        break;
+    case SwapKind::WaitsAtTheNextFrame:
+        shownAt = nextRefresh(std::max(clock.time, shownAt), display.refresh);
+        break;
+    case SwapKind::DoesNotWait:
+        clock.work(kCopyTime);
+        shownAt = clock.time;
+        break;
+    }
+}
+
 // Runs frames of the given work (seconds before the swap) on the display, the pacer after each swap.
 ShownFrames runFrames(FramePacer& pacer, ScriptedClock& clock, const Monitor& display,
                       const std::vector<double>& work) {
@@ -116,18 +133,7 @@ ShownFrames runFrames(FramePacer& pacer, ScriptedClock& clock, const Monitor& di
             clock.time = std::max(clock.time, shownAt);
         }
         clock.work(frameWork);
-        switch (display.swap) {
-        case SwapKind::Waits:
-            swapAndWait(clock, display, waiting, shownAt);
-            break;
-        case SwapKind::WaitsAtTheNextFrame:
-            shownAt = nextRefresh(std::max(clock.time, shownAt), display.refresh);
-            break;
-        case SwapKind::DoesNotWait:
-            clock.work(kCopyTime);
-            shownAt = clock.time;
-            break;
-        }
+        swapOnto(clock, display, waiting, shownAt);
         paceFrame(pacer, clock, nullptr);
         run.released.push_back(clock.time);
         run.shown.push_back(shownAt);
@@ -468,18 +474,7 @@ Seconds runSession(int reportedRate, const Monitor& display, const std::vector<d
         clock.work(work[i % work.size()]);
         const double shownBefore = shownAt;
         const double swappedAt = clock.time;
-        switch (display.swap) {
-        case SwapKind::Waits:
-            swapAndWait(clock, display, waiting, shownAt);
-            break;
-        case SwapKind::WaitsAtTheNextFrame:
-            shownAt = nextRefresh(std::max(clock.time, shownAt), display.refresh);
-            break;
-        case SwapKind::DoesNotWait:
-            clock.work(kCopyTime);
-            shownAt = clock.time;
-            break;
-        }
+        swapOnto(clock, display, waiting, shownAt);
         const int second = std::min(int(swappedAt), kSessionSeconds - 1);
         if (display.swap != SwapKind::DoesNotWait) {
             run.missed += int(std::lround((shownAt - shownBefore) / display.refresh)) - 1;
