@@ -1,12 +1,15 @@
 // Holding the frame loop to the display's refresh where the buffer swap does not wait.
 #include "engine/frame_pacer.h"
 
+#include "engine/random.h"
+
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -59,51 +62,115 @@ void holdToPeriod(FramePacer& pacer, PacerClock& clock, double now) {
     }
 }
 
-// Pauses before the next frame for at least a quarter of a frame, and no more than half of what
-// this frame waited, when it could. A swap that waits for the display takes the pause up, whether
-// it waits in the swap or when the next frame starts drawing (or, when the next frame's work no
-// longer fits before the refresh, shows it one refresh later); one that does not wait comes back
-// the pause later.
-void startProbe(FramePacer& pacer, PacerClock& clock, double now, double interval, double blocked) {
-    const double pause = std::max(blocked / 2.0, interval / 4.0);
-    pacer.lead = 0.0;
+// The shortest wait of the last frames not paused. A stall of the machine lengthens a frame's wait
+// where the swap does not wait, and never shortens it.
+double quietBlocked(const FramePacer& pacer) {
+    return *std::min_element(std::begin(pacer.recentBlocked), std::end(pacer.recentBlocked));
+}
+
+void rememberBlocked(FramePacer& pacer, double blocked) {
+    std::copy_backward(std::begin(pacer.recentBlocked), std::end(pacer.recentBlocked) - 1, std::end(pacer.recentBlocked));
+    pacer.recentBlocked[0] = blocked;
+}
+
+// Half of what the frames lately had to spare before their refresh, so a swap that waits still
+// shows the paused frame in time; a quarter of the interval where that is too short to tell from
+// jitter (a swap that does not wait spares nothing, and any pause is free).
+double pauseLength(const FramePacer& pacer, double interval) {
+    const double half = quietBlocked(pacer) / 2.0;
+    return half >= kShortestPause ? half : std::max(half, interval / 4.0);
+}
+
+// Pauses the frame about to start from the given time. A swap that waits for the display takes the
+// pause up, whether it waits in the swap or when the next frame starts drawing (or, when the frame's
+// work no longer fits before the refresh, shows it one refresh later); one that does not wait comes
+// back the pause later.
+void startProbe(FramePacer& pacer, PacerClock& clock, double start, double interval) {
+    const double pause = pauseLength(pacer, interval);
+    pacer.framesUnpaused = 0;
+    // One to four frames before the next pause, so uneven frames that repeat cannot put every pause
+    // on the same frame of their pattern.
+    pacer.framesBeforePause = 1 + randomInt(pacer.spacing, 4);
     pacer.probePause = pause;
     pacer.probeInterval = interval;
-    clock.waitUntil(now + pause);
-    pacer.lastRelease = now;
-    // The pause itself is not the next frame's wait.
+    clock.waitUntil(start + pause);
+    pacer.lastRelease = start;
+    // The pause itself is not the frame's wait.
     pacer.frameStart = clock.now();
     pacer.frameStartCpu = clock.cpuNow();
 }
 
-// The verdict on the paused frame from how much longer it waited than the frame before.
-SwapPacing probeVerdict(const FramePacer& pacer, double blockedChange) {
+// The paused frame's finding from its wait. Where the swap does not wait, the frame waits as long as
+// the frame before and as a frame no stall lengthened. Where it waits, the frame waits what the frame
+// before left it, less the pause, and less the work it did beyond that frame's: its own where the swap
+// waits, the frame before's where the next frame waits to draw (or a refresh more). Both, or
+// neither, prove nothing.
+SwapPacing probeVerdict(const FramePacer& pacer, double blocked, double work) {
     const double pause = pacer.probePause;
     const double margin = pause / 2.0;
-    if (std::fabs(blockedChange) < margin) {
-        return SwapPacing::DoesNotWait;
+    // A frame before that waited a pause longer than any lately may have lost the processor.
+    if (pacer.lastBlocked > quietBlocked(pacer) + pause) {
+        return SwapPacing::Unknown;
     }
-    const bool tookItUp = std::fabs(blockedChange + pause) < margin;
-    const bool nextRefresh = std::fabs(blockedChange - (pacer.probeInterval - pause)) < margin;
-    // Anything else, say a stall of the whole machine, proves nothing: tried again later.
-    return tookItUp || nextRefresh ? SwapPacing::Waits : SwapPacing::Unknown;
+    const bool unchanged =
+        std::fabs(blocked - pacer.lastBlocked) < margin && std::fabs(blocked - quietBlocked(pacer)) < margin;
+    bool tookItUp = false;
+    for (const double extraWork : {work - pacer.lastWork, pacer.lastWork - pacer.earlierWork}) {
+        const double leftOver = pacer.lastBlocked - extraWork - pause;
+        tookItUp = tookItUp || std::fabs(blocked - leftOver) < margin ||
+                   std::fabs(blocked - (leftOver + pacer.probeInterval)) < margin;
+    }
+    if (unchanged == tookItUp) {
+        return SwapPacing::Unknown;
+    }
+    return unchanged ? SwapPacing::DoesNotWait : SwapPacing::Waits;
 }
 
-// The paused frame's finding. Two paused frames in a row must agree: a busy machine can make one of
-// them look either way.
-void concludeProbe(FramePacer& pacer, double blocked, double now) {
-    const SwapPacing finding = probeVerdict(pacer, blocked - pacer.lastBlocked);
-    pacer.swap = finding == pacer.lastFinding ? finding : SwapPacing::Unknown;
-    pacer.lastFinding = pacer.swap == SwapPacing::Unknown ? finding : SwapPacing::Unknown;
+// Forgets how far the loop has run ahead: measured afresh under a new verdict.
+void forgetLead(FramePacer& pacer) {
+    pacer.lead = 0.0;
+    pacer.ahead = 0.0;
+}
+
+// The paused frame's finding moves the evidence by one. A verdict stands until the evidence reaches
+// the other one; settled evidence is tried again after kSwapRecheckInterval, any other at once.
+void concludeProbe(FramePacer& pacer, double blocked, double work, double now) {
+    const SwapPacing finding = probeVerdict(pacer, blocked, work);
     pacer.probePause = 0.0;
-    if (pacer.swap == SwapPacing::DoesNotWait) {
-        pacer.nextSwapCheck = now + kBrakeRecheckInterval;
+    if (finding == SwapPacing::Unknown) {
+        return;
     }
+    pacer.evidence = std::clamp(pacer.evidence + (finding == SwapPacing::DoesNotWait ? 1 : -1), -kEvidenceHeld,
+                                kEvidenceHeld);
+    const SwapPacing verdict = pacer.evidence >= kEvidenceForVerdict    ? SwapPacing::DoesNotWait
+                               : pacer.evidence <= -kEvidenceForVerdict ? SwapPacing::Waits
+                                                                         : pacer.swap;
+    if (verdict != pacer.swap) {
+        pacer.swap = verdict;
+        forgetLead(pacer);
+    }
+    const bool settled = std::abs(pacer.evidence) == kEvidenceHeld;
+    pacer.nextSwapCheck = settled ? now + kSwapRecheckInterval : now;
+}
+
+// Whether the loop is held to the period: where the swap was found not to wait, until the time comes
+// to try it again. The brake is then let go, so a swap that waits but lets frames queue fills its
+// queue and waits again, until a paused frame's finding settles the evidence anew.
+bool braking(const FramePacer& pacer, double now) {
+    return pacer.swap == SwapPacing::DoesNotWait && now < pacer.nextSwapCheck;
+}
+
+// Whether this frame is paused to try the swap: once the time has come, a few frames after the last
+// pause (more after the brake let go, so any queue is full), and the loop runs further ahead than any
+// queue of frames lets a swap that waits be, and a whole frame ahead of late.
+bool probeDue(const FramePacer& pacer, double now) {
+    return now >= pacer.nextSwapCheck && pacer.framesUnpaused >= pacer.framesBeforePause && pacer.lead >= 1.0 &&
+           pacer.ahead > kFurthestAheadWaiting;
 }
 
 // How far the loop has run ahead of the display's period, fading and in all. A swap that waits lets
 // go of its frames on the display's refreshes: the lead it shows is its jitter and the frames its
-// driver lets queue, never more than kDeepestSwapQueue.
+// driver lets queue, never more than kFurthestAheadWaiting.
 void measureLead(FramePacer& pacer, double interval) {
     const double gained = 1.0 - interval / pacer.period;
     pacer.lead = std::max(0.0, pacer.lead * kLeadKept + gained);
@@ -113,10 +180,13 @@ void measureLead(FramePacer& pacer, double interval) {
 // Forgets what was learnt of the swap: the next frames show again whether the loop runs ahead.
 void forgetSwap(FramePacer& pacer) {
     pacer.swap = SwapPacing::Unknown;
-    pacer.lead = 0.0;
-    pacer.ahead = 0.0;
+    forgetLead(pacer);
     pacer.probePause = 0.0;
-    pacer.lastFinding = SwapPacing::Unknown;
+    pacer.evidence = 0;
+    pacer.nextSwapCheck = 0.0;
+    pacer.braked = false;
+    pacer.framesUnpaused = 0;
+    pacer.framesBeforePause = kFramesToFillQueue;
 }
 
 // Every kDisplayCheckInterval, the rate of the display under the window again.
@@ -185,29 +255,36 @@ void paceFrame(FramePacer& pacer, PacerClock& clock, GLFWwindow* window) {
     }
     const double interval = now - pacer.lastRelease;
     // The time the frame spent waiting rather than working: for the swap, for the GL driver.
-    const double blocked = (now - pacer.frameStart) - (cpu - pacer.frameStartCpu);
+    const double work = cpu - pacer.frameStartCpu;
+    const double blocked = (now - pacer.frameStart) - work;
     pacer.frameStartCpu = cpu;
-    if (pacer.probePause > 0.0) {
-        concludeProbe(pacer, blocked, now);
-    } else if (pacer.swap == SwapPacing::Unknown) {
-        measureLead(pacer, interval);
+    const bool paused = pacer.probePause > 0.0;
+    if (paused) {
+        concludeProbe(pacer, blocked, work, now);
+    } else {
+        rememberBlocked(pacer, blocked);
+        ++pacer.framesUnpaused;
     }
     pacer.lastBlocked = blocked;
-    // A swap that waits runs ahead too, while its driver lets frames queue, and for good on a display
-    // faster than the rate it tells: a paused frame, once the loop is past any queue, tells them from a
-    // swap that does not wait.
-    if (pacer.swap == SwapPacing::Unknown && pacer.lead >= 1.0 && pacer.ahead > kDeepestSwapQueue) {
-        startProbe(pacer, clock, now, interval, blocked);
-        return;
+    pacer.earlierWork = pacer.lastWork;
+    pacer.lastWork = work;
+    const bool brake = braking(pacer, now);
+    if (pacer.braked && !brake) {
+        // Let go to try the swap again: how far the loop runs ahead is measured afresh.
+        forgetLead(pacer);
+        pacer.framesUnpaused = 0;
+        pacer.framesBeforePause = kFramesToFillQueue;
     }
-    // Two paused frames can both be fooled by a busy machine, or the swap can start to wait: a brake
-    // is let go now and then, and the swap learnt afresh.
-    if (pacer.swap == SwapPacing::DoesNotWait && now >= pacer.nextSwapCheck) {
-        forgetSwap(pacer);
-    }
-    if (pacer.swap == SwapPacing::DoesNotWait) {
+    pacer.braked = brake;
+    if (brake) {
         holdToPeriod(pacer, clock, now);
         pacer.frameStart = pacer.lastRelease;
+        return;
+    }
+    measureLead(pacer, interval);
+    // A frame not paused lies between two paused ones: the second is measured against it.
+    if (!paused && probeDue(pacer, now)) {
+        startProbe(pacer, clock, now, interval);
         return;
     }
     pacer.lastRelease = now;

@@ -4,6 +4,7 @@
 // loop under Xvfb the brake holds and follows the display's mode.
 #include "engine/frame_pacer.h"
 
+#include "engine/random.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
 #include "support/no_pending_stop_signal.h"
@@ -19,21 +20,29 @@
 #include <cmath>
 #include <deque>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 // Time moves only when the test says so, or when the pacer waits (waking lateBy after the deadline).
-// Work moves both clocks; waiting moves only the wall clock.
+// Work moves both clocks; waiting moves only the wall clock, as does a busy machine taking the
+// processor away at a look at the clock.
 class ScriptedClock : public PacerClock {
 public:
     double now() override {
         work(perCall);
+        if (busy != nullptr && randomValue(*busy) < loseChance) {
+            time += loseFor * double(randomValue(*busy)) / double(kRandomMax);
+        }
         return time;
     }
     void waitUntil(double deadline) override {
-        waits.push_back(deadline);
+        if (keepWaits) {
+            waits.push_back(deadline);
+        }
         if (deadline > time) {
+            waited += deadline + lateBy - time;
             time = deadline + lateBy;
         }
     }
@@ -48,6 +57,11 @@ public:
     double perCall = 0.0;   // what each look at the clock costs: a frame's work in the loop test
     double lateBy = 0.0;
     std::vector<double> waits;
+    bool keepWaits = true;
+    double waited = 0.0;              // in all
+    RandomStream* busy = nullptr;     // draws when the processor is lost, and for how long
+    int loseChance = 0;               // out of kRandomMax + 1
+    double loseFor = 0.0;             // at most
 };
 
 constexpr double k60Hz = 1.0 / 60.0;
@@ -74,6 +88,7 @@ struct ShownFrames {
     std::vector<double> released;
     std::vector<double> shown;
     int braked = 0;
+    int firstBraked = -1;  // the first frame the brake held
     int lastBraked = -1;   // the last frame the brake held
 };
 
@@ -90,6 +105,23 @@ void swapAndWait(ScriptedClock& clock, const Monitor& display, std::deque<double
     }
 }
 
+// Swaps a frame at the clock's time onto the display, and returns when its swap does; shownAt is the
+// refresh that shows it (where the swap does not wait, the time it was copied).
+void swapOnto(ScriptedClock& clock, const Monitor& display, std::deque<double>& waiting, double& shownAt) {
+    switch (display.swap) {
+    case SwapKind::Waits:
+        swapAndWait(clock, display, waiting, shownAt);
+        break;
+    case SwapKind::WaitsAtTheNextFrame:
+        shownAt = nextRefresh(std::max(clock.time, shownAt), display.refresh);
+        break;
+    case SwapKind::DoesNotWait:
+        clock.work(kCopyTime);
+        shownAt = clock.time;
+        break;
+    }
+}
+
 // Runs frames of the given work (seconds before the swap) on the display, the pacer after each swap.
 ShownFrames runFrames(FramePacer& pacer, ScriptedClock& clock, const Monitor& display,
                       const std::vector<double>& work) {
@@ -101,24 +133,14 @@ ShownFrames runFrames(FramePacer& pacer, ScriptedClock& clock, const Monitor& di
             clock.time = std::max(clock.time, shownAt);
         }
         clock.work(frameWork);
-        switch (display.swap) {
-        case SwapKind::Waits:
-            swapAndWait(clock, display, waiting, shownAt);
-            break;
-        case SwapKind::WaitsAtTheNextFrame:
-            shownAt = nextRefresh(std::max(clock.time, shownAt), display.refresh);
-            break;
-        case SwapKind::DoesNotWait:
-            clock.work(kCopyTime);
-            shownAt = clock.time;
-            break;
-        }
+        swapOnto(clock, display, waiting, shownAt);
         paceFrame(pacer, clock, nullptr);
         run.released.push_back(clock.time);
         run.shown.push_back(shownAt);
-        if (pacer.swap == SwapPacing::DoesNotWait) {
+        if (pacer.braked) {
             ++run.braked;
             run.lastBraked = int(run.released.size()) - 1;
+            run.firstBraked = run.firstBraked < 0 ? run.lastBraked : run.firstBraked;
         }
     }
     return run;
@@ -170,6 +192,13 @@ double framesPerSecond(const std::vector<double>& released, std::size_t first) {
     return double(released.size() - 1 - first) / (released.back() - released[first]);
 }
 
+// A rate within 1 fps of the one expected, or up to 2 fps above it: the frames a brake lets go while
+// it tries the swap again.
+void expectRate(double fps, double expected) {
+    EXPECT_GT(fps, expected - 1.0);
+    EXPECT_LT(fps, expected + 2.0);
+}
+
 TEST(FramePacer, TheBrakeFollowsTheDisplay) {
     const std::vector<double> uneven = {0.004, 0.0155, 0.009, 0.0160, 0.002, 0.0150, 0.011, 0.0158};
     const std::vector<double> fourthHeavy = {0.004, 0.004, 0.004, 0.0158};   // 0.95 of 60 Hz
@@ -188,9 +217,9 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
         {"a waiting 144 Hz swap whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, lightAt144, 144.0, 0},
         {"a 144 Hz swap waiting at the next frame, rate unknown", 0, {k144Hz, SwapKind::WaitsAtTheNextFrame},
          lightAt144, 144.0, 0},
-        // The two pauses that tell the swap waits no longer fit before the refresh.
+        // The pauses that settle the evidence no longer fit before the refresh.
         {"a waiting 144 Hz swap of heavy frames whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, {0.0062},
-         144.0, 2},
+         144.0, kEvidenceHeld},
         {"a waiting 60 Hz swap of uneven frames", 60, {k60Hz, SwapKind::Waits}, uneven, 60.0, 0},
         {"uneven frames", 60, {k60Hz, SwapKind::DoesNotWait}, uneven, 60.0, -1},
         {"every fourth frame heavy", 60, {k60Hz, SwapKind::DoesNotWait}, fourthHeavy, 60.0, -1},
@@ -206,8 +235,10 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
         restartPacing(pacer, c.reportedRate);
         ScriptedClock clock;
         clock.time = 0.0;
-        const ShownFrames run = runFrames(pacer, clock, c.display, repeated(c.work, 600));
-        EXPECT_NEAR(framesPerSecond(run.released, 20), c.fps, 1.0);
+        const ShownFrames run = runFrames(pacer, clock, c.display, repeated(c.work, 1200));
+        // Once the paused frames have settled the evidence; a brake let go to try the swap again lets a
+        // few frames run free every kSwapRecheckInterval.
+        expectRate(framesPerSecond(run.released, 600), c.fps);
         if (c.missedRefreshes < 0) {
             EXPECT_STREQ(named(pacer.swap), "does not wait");
             continue;
@@ -262,7 +293,7 @@ TEST(FramePacer, OnlyASwapThatDoesNotWaitIsBrakedWhateverItsQueueAndTrueRate) {
             restartPacing(pacer, d.reportedRate);
             ScriptedClock clock;
             const ShownFrames run = runFrames(pacer, clock, {1.0 / d.trueRate, SwapKind::DoesNotWait}, frames);
-            EXPECT_NEAR(framesPerSecond(run.released, 0), double(d.reportedRate), 1.0);
+            expectRate(framesPerSecond(run.released, 0), double(d.reportedRate));
         }
     }
 }
@@ -277,14 +308,29 @@ TEST(FramePacer, ABrakeOnASwapThatNowWaitsIsLetGo) {
         ScriptedClock clock;
         clock.time = 0.0;
         const Monitor notWaiting{k60Hz, SwapKind::DoesNotWait};
-        ASSERT_GT(runFrames(pacer, clock, notWaiting, std::vector<double>(120, 0.002)).braked, 100);
+        ASSERT_GT(runFrames(pacer, clock, notWaiting, std::vector<double>(240, 0.002)).braked, 180);
         const double switchedAt = clock.time;
         const Monitor display{1.0 / 60.5, SwapKind::Waits, queue};
         const ShownFrames run = runFrames(pacer, clock, display, std::vector<double>(3600, 0.002));
         ASSERT_GE(run.lastBraked, 0);
-        EXPECT_LT(run.released[std::size_t(run.lastBraked)] - switchedAt, kBrakeRecheckInterval + 1.0);
+        EXPECT_LT(run.released[std::size_t(run.lastBraked)] - switchedAt, kSwapRecheckInterval + 1.0);
         EXPECT_EQ(missedRefreshes(run, display, std::size_t(run.lastBraked) + 1), 0);
     }
+}
+
+// A swap found to wait is tried again too: one that stops waiting (the rate unknown, a 144 Hz
+// display's swap that waited, then a compositor that does not) is braked within a few seconds.
+TEST(FramePacer, ASwapFoundToWaitThatNoLongerDoesIsBraked) {
+    FramePacer pacer;
+    restartPacing(pacer, 0);
+    ScriptedClock clock;
+    clock.time = 0.0;
+    runFrames(pacer, clock, {k144Hz, SwapKind::Waits}, std::vector<double>(1440, 0.002));
+    ASSERT_STREQ(named(pacer.swap), "waits");
+    const double switchedAt = clock.time;
+    const ShownFrames run = runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(6000, 0.002));
+    ASSERT_GE(run.firstBraked, 0);
+    EXPECT_LT(run.released[std::size_t(run.firstBraked)] - switchedAt, kSwapRecheckInterval + 1.0);
 }
 
 TEST(FramePacer, FramesThatComeBackAtOnceAreHeldToThePeriod) {
@@ -294,11 +340,11 @@ TEST(FramePacer, FramesThatComeBackAtOnceAreHeldToThePeriod) {
         restartPacing(pacer, rate);
         ScriptedClock clock;
         const double period = refreshPeriod(rate);
-        const std::vector<double> frames(40, 0.004);
+        const std::vector<double> frames(120, 0.004);
         const ShownFrames run = runFrames(pacer, clock, {period, SwapKind::DoesNotWait}, frames);
         // The first frames run free until the loop is further ahead of the display than any queue
-        // of frames lets a swap that waits be, and two paused frames agree that the swap does not wait.
-        ASSERT_GE(run.braked, 25);
+        // of frames lets a swap that waits be, and paused frames settle that the swap does not wait.
+        ASSERT_GE(run.braked, 60);
         const std::size_t firstBraked = run.released.size() - std::size_t(run.braked);
         for (std::size_t i = firstBraked + 1; i < run.released.size(); ++i) {
             EXPECT_NEAR(run.released[i] - run.released[i - 1], period, 1e-9) << "frame " << i;
@@ -335,9 +381,9 @@ TEST(FramePacer, ASleepThatWakesLateDoesNotSlowTheRate) {
     restartPacing(pacer, 60);
     ScriptedClock clock;
     clock.lateBy = 0.0008;
-    const ShownFrames run = runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(40, 0.004));
+    const ShownFrames run = runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(120, 0.004));
     // Every braked frame waited once, after the pauses that tried the swap.
-    ASSERT_GT(run.braked, 20);
+    ASSERT_GT(run.braked, 60);
     for (std::size_t i = clock.waits.size() - std::size_t(run.braked) + 1; i < clock.waits.size(); ++i) {
         EXPECT_NEAR(clock.waits[i] - clock.waits[i - 1], k60Hz, 1e-9) << "wait " << i;
     }
@@ -348,7 +394,7 @@ TEST(FramePacer, WorkThatGrowsPastThePeriodLetsTheFramesGoAtOnce) {
     restartPacing(pacer, 60);
     ScriptedClock clock;
     const Monitor display{k60Hz, SwapKind::DoesNotWait};
-    ASSERT_GT(runFrames(pacer, clock, display, std::vector<double>(20, 0.004)).braked, 0);
+    ASSERT_GT(runFrames(pacer, clock, display, std::vector<double>(120, 0.004)).braked, 0);
     const std::size_t waitsBefore = clock.waits.size();
     runFrames(pacer, clock, display, std::vector<double>(10, 0.020));
     EXPECT_EQ(clock.waits.size(), waitsBefore);
@@ -358,7 +404,7 @@ TEST(FramePacer, ADisplayOfAnotherRateIsLearntAfresh) {
     FramePacer pacer;
     restartPacing(pacer, 60);
     ScriptedClock clock;
-    runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(60, 0.002));
+    runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(120, 0.002));
     ASSERT_STREQ(named(pacer.swap), "does not wait");
     // Moved to a 144 Hz display whose swap waits: nothing is braked there.
     restartPacing(pacer, 144);
@@ -375,6 +421,173 @@ TEST(FramePacer, PeriodFollowsTheRefreshRateAndIs60HzWhenUnknown) {
     EXPECT_DOUBLE_EQ(refreshPeriod(0), k60Hz);
     EXPECT_DOUBLE_EQ(refreshPeriod(-1), k60Hz);
 }
+
+// ---------------------------------------------------------------- on a busy machine
+
+// Every look at the clock loses the processor, with this chance, for up to this long.
+struct Busy {
+    double chance;
+    double upTo;
+};
+
+// What a session did, second by second: the frames let go, the time they were held by the brake,
+// and the refreshes that showed no new frame only because the pacer held or paused it.
+struct Seconds {
+    std::vector<int> frames;
+    std::vector<double> braked;
+    std::vector<int> missedThroughBrake;
+    int missed = 0;   // every refresh that showed no new frame, whatever the cause
+};
+
+constexpr int kSessionSeconds = 600;
+constexpr int kSessions = 100;
+
+// The refreshes a frame swapped at the given time missed after the one before, shown at shownBefore.
+int refreshesLate(double swappedAt, double shownBefore, double shownAt, double refresh) {
+    return int(std::lround((shownAt - nextRefresh(std::max(swappedAt, shownBefore), refresh)) / refresh));
+}
+
+// Ten minutes of frames of the given work, repeated, on the display, the machine busy as given.
+Seconds runSession(int reportedRate, const Monitor& display, const std::vector<double>& work, const Busy& busy,
+                   unsigned seed) {
+    FramePacer pacer;
+    restartPacing(pacer, reportedRate);
+    RandomStream stream{seed};
+    ScriptedClock clock;
+    clock.time = 0.0;
+    clock.keepWaits = false;
+    clock.busy = &stream;
+    clock.loseChance = int(busy.chance * (kRandomMax + 1));
+    clock.loseFor = busy.upTo;
+    Seconds run;
+    run.frames.assign(kSessionSeconds, 0);
+    run.braked.assign(kSessionSeconds, 0.0);
+    run.missedThroughBrake.assign(kSessionSeconds, 0);
+    double shownAt = 0.0;
+    std::deque<double> waiting;
+    double released = 0.0;
+    double pacerWaited = 0.0;   // before this frame
+    for (std::size_t i = 0; clock.time < kSessionSeconds; ++i) {
+        if (display.swap == SwapKind::WaitsAtTheNextFrame) {
+            clock.time = std::max(clock.time, shownAt);
+        }
+        clock.work(work[i % work.size()]);
+        const double shownBefore = shownAt;
+        const double swappedAt = clock.time;
+        swapOnto(clock, display, waiting, shownAt);
+        const int second = std::min(int(swappedAt), kSessionSeconds - 1);
+        if (display.swap != SwapKind::DoesNotWait) {
+            run.missed += int(std::lround((shownAt - shownBefore) / display.refresh)) - 1;
+            // Against the refresh the frame would have made had the pacer not waited before it.
+            run.missedThroughBrake[std::size_t(second)] +=
+                std::max(0, refreshesLate(swappedAt - pacerWaited, shownBefore, shownAt, display.refresh));
+        }
+        const double waitedBefore = clock.waited;
+        paceFrame(pacer, clock, nullptr);
+        pacerWaited = clock.waited - waitedBefore;
+        const std::size_t at = std::size_t(std::min(int(clock.time), kSessionSeconds - 1));
+        ++run.frames[at];
+        if (pacer.braked) {
+            run.braked[at] += clock.time - released;
+        }
+        released = clock.time;
+    }
+    return run;
+}
+
+// The most of the given count over any run of the given whole seconds from the given second on.
+template <typename T> T mostInAnyWindow(const std::vector<T>& perSecond, int seconds, int from = 0) {
+    T most = 0;
+    for (int start = from; start + seconds <= int(perSecond.size()); ++start) {
+        T sum = 0;
+        for (int s = start; s < start + seconds; ++s) {
+            sum += perSecond[std::size_t(s)];
+        }
+        most = std::max(most, sum);
+    }
+    return most;
+}
+
+struct Load {
+    const char* name;
+    std::vector<double> shares;   // of a refresh of the display's true rate, before each swap
+};
+const Load kLoads[] = {{"light", {0.12}}, {"heavy", {0.8}}, {"uneven", {0.25, 0.7, 0.4, 0.85, 0.3}}};
+const Busy kBusyMachines[] = {{0.05, 0.003}, {0.2, 0.003}, {0.2, 0.008}};
+
+std::vector<double> workOf(const Load& load, double refresh) {
+    std::vector<double> work;
+    for (const double share : load.shares) {
+        work.push_back(share * refresh);
+    }
+    return work;
+}
+
+// A display as the windowing library reports it: its rate (0: unknown) and its true one.
+struct ReportedDisplay {
+    const char* name;
+    int reportedRate;
+    double trueRate;
+};
+const ReportedDisplay kDisplays[] = {{"60 Hz", 60, 60.0}, {"144 Hz", 144, 144.0}, {"a 60 Hz rate unknown", 0, 60.0}};
+
+// The display and the frames' load.
+class FramePacerOnABusyMachine : public testing::TestWithParam<std::tuple<ReportedDisplay, Load>> {};
+
+// The display, a swap that waits at the next frame (-1) or with a queue of so many frames, the frames'
+// load and the busy machine.
+class FramePacerWaitingOnABusyMachine
+    : public testing::TestWithParam<std::tuple<ReportedDisplay, int, Load, Busy>> {};
+
+std::string busyName(const Busy& busy) {
+    return "the processor lost at a chance of " + std::to_string(busy.chance) + " for up to " +
+           std::to_string(busy.upTo) + " s";
+}
+
+// Where the swap does not wait, a busy machine may fool a paused frame now and then, never the
+// brake: from 20 s on, no ten seconds run more than a tenth above the brake's rate.
+TEST_P(FramePacerOnABusyMachine, ASwapThatDoesNotWaitStaysBraked) {
+    const auto& [d, load] = GetParam();
+    const double period = refreshPeriod(d.reportedRate);
+    const Monitor display{period, SwapKind::DoesNotWait};
+    for (const Busy& busy : kBusyMachines) {
+        SCOPED_TRACE(busyName(busy));
+        int most = 0;
+        for (int session = 0; session < kSessions; ++session) {
+            const Seconds run = runSession(d.reportedRate, display, workOf(load, period), busy, unsigned(session));
+            most = std::max(most, mostInAnyWindow(run.frames, 10, 20));
+        }
+        EXPECT_LE(double(most) / 10.0, 1.1 / period);
+    }
+}
+
+// Where the swap waits, whatever frames its driver lets queue, a busy machine costs a brake of at
+// most a second in any minute and a refresh a minute through it; a quiet one, no brake and no refresh.
+TEST_P(FramePacerWaitingOnABusyMachine, ASwapThatWaitsIsAlmostNeverBraked) {
+    const auto& [d, queue, load, busy] = GetParam();
+    const double refresh = 1.0 / d.trueRate;
+    const Monitor display = queue < 0 ? Monitor{refresh, SwapKind::WaitsAtTheNextFrame}
+                                      : Monitor{refresh, SwapKind::Waits, std::size_t(queue)};
+    const Seconds quiet = runSession(d.reportedRate, display, workOf(load, refresh), {0.0, 0.0}, 1);
+    EXPECT_EQ(mostInAnyWindow(quiet.braked, kSessionSeconds), 0.0);
+    EXPECT_EQ(quiet.missed, 0);
+    SCOPED_TRACE(busyName(busy));
+    double braked = 0.0;
+    int missed = 0;
+    for (int session = 0; session < kSessions; ++session) {
+        const Seconds run = runSession(d.reportedRate, display, workOf(load, refresh), busy, unsigned(session));
+        braked = std::max(braked, mostInAnyWindow(run.braked, 60));
+        missed = std::max(missed, mostInAnyWindow(run.missedThroughBrake, 60));
+    }
+    EXPECT_LE(braked, 1.0);
+    EXPECT_LE(missed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, FramePacerOnABusyMachine,
+                         testing::Combine(testing::ValuesIn(kDisplays), testing::ValuesIn(kLoads)));
+INSTANTIATE_TEST_SUITE_P(Displays, FramePacerWaitingOnABusyMachine,
+                         testing::Combine(testing::ValuesIn(kDisplays), testing::Values(-1, 0, 1, 2, 3),
+                                          testing::ValuesIn(kLoads), testing::ValuesIn(kBusyMachines)));
 
 // ---------------------------------------------------------------- in the run loop, under Xvfb
 
@@ -410,11 +623,13 @@ int runWithClock(FramesApp& app, ScriptedClock& clock) {
     return result;
 }
 
-// The gaps between the waits from the given one on, each expected to be one period.
-void expectWaitsApart(const std::vector<double>& waits, std::size_t from, std::size_t to, double period) {
-    for (std::size_t i = from + 1; i < to; ++i) {
-        EXPECT_NEAR(waits[i] - waits[i - 1], period, 1e-9) << "wait " << i;
+// The waits from the end back to the first that is not one period after the one before.
+std::size_t waitsApartAtTheEnd(const std::vector<double>& waits, double period) {
+    std::size_t first = waits.size();
+    while (first > 1 && std::fabs(waits[first - 1] - waits[first - 2] - period) < 1e-9) {
+        --first;
     }
+    return waits.size() - first;
 }
 
 // Xvfb's swap returns at once and its display tells no rate: the loop tries whether the swap waits,
@@ -422,11 +637,10 @@ void expectWaitsApart(const std::vector<double>& waits, std::size_t from, std::s
 TEST(FramePacerInTheLoop, TheLoopBrakesWhereTheSwapDoesNotWait) {
     ScriptedClock clock;
     clock.perCall = 0.002;
-    FramesApp app(40);
+    FramesApp app(120);
     EXPECT_EQ(runWithClock(app, clock), 0);
-    // Two pauses to try the swap, then a brake on every frame.
-    ASSERT_GT(clock.waits.size(), std::size_t(app.frames - 10));
-    expectWaitsApart(clock.waits, 3, clock.waits.size(), k60Hz);
+    // Pauses to try the swap, then a brake on every frame.
+    EXPECT_GT(waitsApartAtTheEnd(clock.waits, k60Hz), std::size_t(60));
 }
 
 // The X server's one output given a 144 Hz mode, which GLFW reads as that monitor's rate.
@@ -458,28 +672,26 @@ void switchTo144Hz() {
     XCloseDisplay(display);
 }
 
-// The monitor under the window changes its mode to 144 Hz while the game runs: within a second the
-// brake holds the loop to the new rate.
+// The monitor under the window changes its mode to 144 Hz while the game runs: the brake learns the
+// swap afresh at the new rate and holds the loop to it.
 TEST(FramePacerInTheLoop, TheBrakeFollowsTheMonitorsNewRate) {
     PrivateXServer server("1280x800x24");
     ASSERT_TRUE(server.ok()) << "Xvfb did not start";
     ScriptedClock clock;
     clock.perCall = 0.002;
-    FramesApp app(200);
-    app.switchAt = 30;
+    FramesApp app(400);
+    app.switchAt = 120;
     app.onSwitch = switchTo144Hz;
     EXPECT_EQ(runWithClock(app, clock), 0);
     ASSERT_FALSE(HasFatalFailure());
-    // Braked at 60 Hz before the change, at 144 Hz once the next look at the display saw it.
-    std::size_t change = 4;
-    while (change + 1 < clock.waits.size() && clock.waits[change + 1] - clock.waits[change] > k144Hz + 1e-6) {
-        ++change;
+    // Braked at 144 Hz at the end, and at 60 Hz before the change.
+    const std::size_t at144 = waitsApartAtTheEnd(clock.waits, k144Hz);
+    EXPECT_GT(at144, std::size_t(100));
+    std::size_t at60 = 0;
+    for (std::size_t i = 1; i < clock.waits.size(); ++i) {
+        at60 += std::fabs(clock.waits[i] - clock.waits[i - 1] - k60Hz) < 1e-9 ? 1 : 0;
     }
-    ASSERT_LT(change + 50, clock.waits.size()) << "the loop was never held at 144 Hz";
-    expectWaitsApart(clock.waits, 3, std::min<std::size_t>(change, 25), k60Hz);
-    expectWaitsApart(clock.waits, change + 1, clock.waits.size(), k144Hz);
-    // Seen at the next look at the display: within a second, 60 frames, of the change.
-    EXPECT_LT(change, std::size_t(app.switchAt + 60 + 10));
+    EXPECT_GT(at60, std::size_t(40));
 }
 
 } // namespace
