@@ -2,9 +2,9 @@
 // and the mouse from the main menu into a Waves game (fires, pauses by key and by losing focus, goes
 // back and exits), and through the options, how-to-play and credits screens, checking the saved
 // settings; and comes back from a game to a main menu on "Play" wherever the crosshair was aimed.
-// Screenshots of every stage land beside the test binary. Every step reads where it landed (the
-// highlighted row by its index, the screen that came); it is made again only when the game drew no
-// frame after it, and fails otherwise.
+// Screenshots of every stage land beside the test binary. Every step starts from the screen at rest,
+// is made once, and reads where it landed (the highlighted row by its index, the page or screen that
+// came).
 #include "game_process.h"
 #include "menu_screen.h"
 #include "screen_capture.h"
@@ -87,50 +87,6 @@ Stage measure(const ScreenImage& image) {
     return stage;
 }
 
-// A how-to-play page as the screen shows it: how many pixels of text each row of the screen holds.
-// A page's title and text are pure white; the game's spinning cursor changes only a few.
-using PageLook = std::vector<int>;
-constexpr unsigned int kTextWhite = 0xFFFFFF;
-// Two pages differ by far more text pixels than the cursor's spin changes.
-constexpr int kPageDifference = 2000;
-
-PageLook pageLook() {
-    const ScreenImage image = captureScreen();
-    PageLook rows(std::size_t(image.height), 0);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            rows[std::size_t(y)] += image.pixel(x, y) == kTextWhite ? 1 : 0;
-        }
-    }
-    return rows;
-}
-
-bool samePage(const PageLook& a, const PageLook& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    int difference = 0;
-    for (std::size_t y = 0; y < a.size(); ++y) {
-        difference += std::abs(a[y] - b[y]);
-    }
-    return difference < kPageDifference;
-}
-
-// The page once it looks the same through new frames: a page glides in, and a stalled game shows
-// a frame of the glide for a while.
-PageLook settledPage() {
-    PageLook seen = pageLook();
-    for (int looks = 0; looks < 100; ++looks) {
-        waitForNewFrames(2);
-        PageLook now = pageLook();
-        if (samePage(now, seen)) {
-            return now;
-        }
-        seen = std::move(now);
-    }
-    return seen;
-}
-
 // The game under test, started with the test's temporary HOME.
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -184,11 +140,8 @@ protected:
 
     // Walks the game's cursor over the middle of a row of a menu.
     static void aimAt(const GameBar& row) {
-        const int x = int(std::lround(row.centreX()));
-        const int y = int(std::lround(row.centreY()));
-        for (int walk = 1; walk < 4 && !walkGameCursorTo(x, y); ++walk) {
-            std::printf("the game stalled through a walk of the crosshair: walked again\n");
-        }
+        ASSERT_TRUE(walkGameCursorTo(int(std::lround(row.centreX())), int(std::lround(row.centreY()))))
+            << "the game stalled past the driver's bound through a walk of the crosshair";
     }
 
     // From the play menu, the mode's game, once its lead-in (a second of the game's time, which
@@ -270,7 +223,8 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     // Losing the focus pauses; first of the pauses, so that the game runs only a short while: a
     // ship left alone in a Waves game dies, and a slow machine makes every step long.
     takeFocusAway();
-    EXPECT_FALSE(menus.highlightWithin(10s).empty()) << "no pause menu came when the focus left";
+    GameBar pauseBar;
+    EXPECT_TRUE(menus.restingHighlight(&pauseBar)) << "no pause menu came when the focus left";
     const Stage focusLost = shoot("06_focus_lost");
     EXPECT_GT(focusLost.highlightPixels, kHighlightPixels);
     EXPECT_LT(focusLost.brightness, playing.brightness * 0.8) << "the paused game is dimmed";
@@ -278,12 +232,12 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
 
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));   // resume
-    EXPECT_TRUE(menus.restingBar().empty()) << "the game went on";
+    EXPECT_TRUE(menus.barNow().empty()) << "the game went on";
     const Stage resumed = shoot("07_resumed");
     EXPECT_LT(resumed.highlightPixels, kHighlightPixels);
 
     // Paused again from where the game was just seen going on, with no second wait for rest.
-    ASSERT_TRUE(menus.tapUntil("Escape", [&] { return !menus.barNow().empty(); }, "the pause menu"));
+    ASSERT_TRUE(menus.tapInPlay("Escape", [&] { return !menus.barNow().empty(); }, "the pause menu"));
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
     const Stage paused = shoot("08_paused");
     EXPECT_GT(paused.highlightPixels, kHighlightPixels);
@@ -331,9 +285,9 @@ TEST_F(EndToEndTest, BackFromAGameByThePauseMenuTheMainMenuOpensOnPlayWhereverTh
     ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
     ASSERT_NO_FATAL_FAILURE(startPlaying("Play Waves"));
 
-    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));
+    ASSERT_TRUE(menus.tapInPlay("Escape", [&] { return !menus.barNow().empty(); }, "the pause menu"));
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
-    aimAt(exitRow);   // the pause menu follows the walk; the keys go on from where it leaves it
+    ASSERT_NO_FATAL_FAILURE(aimAt(exitRow));   // the pause menu follows the walk; the keys go on from where it leaves it
     shoot("60_aimed_at_exit");
     ASSERT_TRUE(menus.moveTo("Exit to Menu"));
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
@@ -353,7 +307,7 @@ TEST_F(EndToEndTest, BackFromTheEndOfAGameTheMainMenuOpensOnPlayWhereverTheCross
     ASSERT_NO_FATAL_FAILURE(startPlaying("Play Endless"));
 
     xdotool({"keydown", "s"});
-    aimAt(creditsRow);
+    ASSERT_NO_FATAL_FAILURE(aimAt(creditsRow));
     shoot("63_aimed_at_credits");
     const bool ended = waitForTheEndMenu();
     xdotool({"keyup", "s"});
@@ -380,7 +334,7 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
     }
     ASSERT_TRUE(ended) << "no end menu came";
     // Once the menu has come in; a held key that drove it would never let it rest.
-    const GameBar restart = menus.restingBar(5s);
+    const GameBar restart = menus.restingBar();
     shoot("50_end_menu");
     ASSERT_FALSE(restart.empty());
     ASSERT_TRUE(menus.open(kEndlessGameOverRows, "Restart"));
@@ -447,19 +401,11 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
     ASSERT_TRUE(menus.hover("How to Play"));
     shoot("29_how_to_play_hovered");
     ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
-    // The next page at each Return; the last one closes the pages.
-    constexpr int kPages = 5;
-    for (int page = 1; page <= kPages; ++page) {
-        const PageLook shown = settledPage();
+    // The next page at each Return, each told from those before it; the last one closes the pages.
+    ASSERT_TRUE(menus.pageThrough("Return", 5, [&](int page) {
         const Stage stage = shoot("3" + std::to_string(page) + "_how_to_play_page");
         EXPECT_LT(stage.highlightPixels, kHighlightPixels) << "page " << page;
-        if (page < kPages) {
-            ASSERT_TRUE(menus.tapUntil("Return", [&] { return !samePage(pageLook(), shown); },
-                                       "page " + std::to_string(page + 1)));
-        } else {
-            ASSERT_TRUE(menus.tapUntil("Return", [&] { return !menus.barNow().empty(); }, "the main menu back"));
-        }
-    }
+    }));
     shoot("36_main_menu_after_pages");
     EXPECT_TRUE(menus.isOn("How to Play"));
 

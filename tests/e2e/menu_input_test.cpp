@@ -112,13 +112,13 @@ protected:
     // fails the test (and returns the last bar) when that does not come within the limit.
     Bar settledBar(const std::string& what, const std::function<bool(const Bar&)>& condition) {
         const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
-        Look seen = look();
+        ScreenLook seen = lookNow();
         while (std::chrono::steady_clock::now() < deadline && game.running()) {
             if (condition(seen.bar) && holds(seen.bar, kSettledFrames, deadline)) {
                 return seen.bar;
             }
             pause(50ms);
-            seen = look();
+            seen = lookNow();
         }
         std::string name = what;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -129,11 +129,11 @@ protected:
 
     // Whether every look shows the bar until `frames` new frames have been drawn.
     bool holds(const Bar& bar, int frames, std::chrono::steady_clock::time_point deadline) {
-        std::size_t lastFrame = look().frame;
+        std::size_t lastFrame = lookNow().frame;
         int newFrames = 0;
         while (newFrames < frames && std::chrono::steady_clock::now() < deadline) {
             pause(50ms);
-            const Look seen = look();
+            const ScreenLook seen = lookNow();
             if (!seen.bar.near(bar)) {
                 return false;
             }
@@ -273,7 +273,7 @@ TEST_F(MenuInputTest, EveryQuickTapActs) {
     // A quick click on the maker's logo, once the logo shows the cursor over it.
     const int unhovered = whiteMarkPixels(captureScreen());
     ASSERT_GT(unhovered, 100) << "the maker's logo is not where it should be";
-    walkGameCursorTo(kLogoCentreX, kLogoCentreY);
+    ASSERT_TRUE(walkGameCursorTo(kLogoCentreX, kLogoCentreY)) << "the game stalled past the driver's bound";
     const auto hoverDeadline = std::chrono::steady_clock::now() + kStepLimit;
     int hovered = unhovered;
     while (hovered > unhovered / 4 && std::chrono::steady_clock::now() < hoverDeadline) {

@@ -77,7 +77,7 @@ protected:
         // The rows are known from the menu as it opens: wherever the walk leaves the highlight, the
         // keys go on from that row.
         ASSERT_NO_FATAL_FAILURE(startGame());
-        walkGameCursorTo(kRestingX, kRestingY);
+        ASSERT_TRUE(walkGameCursorTo(kRestingX, kRestingY)) << "the game stalled past the driver's bound";
         ASSERT_TRUE(menus.moveTo("Options"));
         rows.options = menus.restingBar();
         ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
@@ -89,12 +89,12 @@ protected:
         EXPECT_GT(rows.back.top, rows.controlType.bottom);
     }
 
-    // A left click that re-creates the window: the new one gets the focus once it is up. The click
-    // is made again, after aim(), only when the game stalled before it took the click.
+    // A left click, after aim(), that re-creates the window: the new one gets the focus once it is up.
     void clickAndRefocus(const std::function<bool()>& answered = [] { return false; },
-                         const std::function<void()>& aim = {}) {
+                         const std::function<void()>& aim = [] {}) {
         const std::string old = window;
-        ASSERT_TRUE(menus.clickUntil([&] { return windowReplaced() || answered(); }, "a new window", aim));
+        ASSERT_NO_FATAL_FAILURE(aim());
+        ASSERT_TRUE(menus.clickUntil([&] { return windowReplaced() || answered(); }, "a new window"));
         ASSERT_NO_FATAL_FAILURE(findAndFocusWindow(old));
     }
 
@@ -183,11 +183,10 @@ TEST_P(PointerTest, ClickOnTheMakersLogoLeavesFullScreenAndActivatesNothingElse)
     const char* path = std::getenv("PATH");
     ASSERT_NO_FATAL_FAILURE(startGame({"PATH=" + bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}));
 
-    // The logo shows no highlight to check a walk by: a click that brought nothing follows a new walk.
     // The walk may pass over a row; the click must leave the menu as the walk left it.
     GameBar before;
     ASSERT_NO_FATAL_FAILURE(clickAndRefocus([&] { return fs::exists(record); }, [&] {
-        walkGameCursorTo(kLogoCentreX, kLogoCentreY);
+        ASSERT_TRUE(walkGameCursorTo(kLogoCentreX, kLogoCentreY)) << "the game stalled past the driver's bound";
         before = menus.restingBar();
         shoot("20_logo_hovered");
     }));
