@@ -14,6 +14,8 @@
 
 #include <X11/Xlib.h>
 
+#include <csignal>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +52,7 @@ constexpr int kDefaultSoundVolume = 10;
 // An Endless game held against the arena's edge ends within a minute where the game runs at full
 // speed; a busy machine slows its frames, and the game's time with them.
 constexpr auto kGameOverLimit = std::chrono::seconds(180);
+constexpr int kHowToPlayPages = 5;
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
@@ -172,6 +175,22 @@ protected:
         EXPECT_TRUE(menus.open(kPlayMenuRows, "Play Waves")) << "the first Enter should open the play menu";
         shoot(shotNumber + "_play_menu");
         EXPECT_TRUE(gameRunning());
+    }
+
+    // Stops the game's process for a while, from `after` on, as a busy machine may.
+    void stopGame(std::chrono::milliseconds after, std::chrono::milliseconds length) {
+        pause(after);
+        ASSERT_TRUE(game.sendSignal(SIGSTOP));
+        pause(length);
+        ASSERT_TRUE(game.sendSignal(SIGCONT));
+    }
+
+    // The How to Play pages, each shot at rest; the last Return brings the main menu back.
+    ::testing::AssertionResult pageThroughHowToPlay(const std::string& shotPrefix) {
+        return menus.pageThrough("Return", kHowToPlayPages, [&](int page) {
+            const Stage stage = shoot(shotPrefix + std::to_string(page) + "_how_to_play_page");
+            EXPECT_LT(stage.highlightPixels, kHighlightPixels) << "page " << page;
+        });
     }
 
     Stage shoot(const std::string& name) {
@@ -360,6 +379,25 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
     EXPECT_TRUE(menus.isOn("Exit to Menu")) << "the held key had left the highlight on " << restart;
 }
 
+// The game stopped for 0.2 s while the first How to Play page glides in (a glide takes input in no
+// frame), just after the click that opened the pages and, the second time, 0.3 s after the Return:
+// each Return is answered by the next page, never taken for a page turn by the glide's end, and the
+// fifth brings the main menu back.
+TEST_F(EndToEndTest, HowToPlayPagesTurnOneAReturnWithTheGameStoppedAsTheFirstGlidesIn) {
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
+    ASSERT_TRUE(menus.hover("How to Play"));
+    ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
+    ASSERT_NO_FATAL_FAILURE(stopGame(0ms, 200ms));
+    ASSERT_TRUE(pageThroughHowToPlay("7"));
+    ASSERT_TRUE(menus.open(kMainMenuRows, "How to Play"));
+
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    ASSERT_NO_FATAL_FAILURE(stopGame(300ms, 200ms));
+    ASSERT_TRUE(pageThroughHowToPlay("8"));
+    ASSERT_TRUE(menus.open(kMainMenuRows, "How to Play"));
+    shoot("86_main_menu_after_pages_twice");
+}
+
 // Options by keys (music volume down, full screen to windowed), then How to Play opened
 // with the mouse and paged through, the credits scrolled fast to their end, and Exit clicked; the
 // saved settings hold the changes.
@@ -402,10 +440,7 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
     shoot("29_how_to_play_hovered");
     ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
     // The next page at each Return, each told from those before it; the last one closes the pages.
-    ASSERT_TRUE(menus.pageThrough("Return", 5, [&](int page) {
-        const Stage stage = shoot("3" + std::to_string(page) + "_how_to_play_page");
-        EXPECT_LT(stage.highlightPixels, kHighlightPixels) << "page " << page;
-    }));
+    ASSERT_TRUE(pageThroughHowToPlay("3"));
     shoot("36_main_menu_after_pages");
     EXPECT_TRUE(menus.isOn("How to Play"));
 

@@ -13,6 +13,8 @@ constexpr int kBarRunPixels = 60;
 // A bar is a row of text tall; a pink rule is a few pixels.
 constexpr int kBarMinRows = 16;
 constexpr int kBarTolerance = 4;
+// At least this share of a bar is its pink, around the text and the crosshair over it: one in two.
+constexpr long kFilledShare = 2;
 // The crosshair is drawn white inside a pure black outline; the bar and its text hold no pure black.
 // Its white lies at most this many pixels (two units of the game at 1920 across, and a little) from
 // its outline.
@@ -35,6 +37,18 @@ int highlightRun(const ScreenImage& image, int y, int* left, int* right) {
         }
     }
     return longest;
+}
+
+// The bar is filled; a pink outline (a key drawn on a page) is not, whatever its size.
+bool filled(const ScreenImage& image, const Bar& band) {
+    long pink = 0;
+    for (int y = band.top; y <= band.bottom; ++y) {
+        for (int x = band.left; x <= band.right; ++x) {
+            pink += image.pixel(x, y) == kHighlightPink ? 1 : 0;
+        }
+    }
+    const long area = long(band.right - band.left + 1) * long(band.bottom - band.top + 1);
+    return pink * kFilledShare >= area;
 }
 
 std::size_t frameOf(const ScreenImage& image) {
@@ -110,7 +124,7 @@ Bar highlightBar(const ScreenImage& image) {
             band.right = std::max(band.right, right);
             band.bottom = y;
         } else if (!band.empty()) {
-            const bool tallEnough = band.bottom - band.top + 1 >= kBarMinRows;
+            const bool tallEnough = band.bottom - band.top + 1 >= kBarMinRows && filled(image, band);
             best = tallEnough && (best.empty() || band.bottom - band.top > best.bottom - best.top) ? band : best;
             band = Bar{};
         }

@@ -30,9 +30,9 @@ struct Bar {
 
 std::ostream& operator<<(std::ostream& out, const Bar& bar);
 
-// The bar is the tallest band of rows crossed by a long highlight run, or by the band's own two
-// edges where the game's cursor lies over it; the logo's pink outline gives only short runs, and a
-// thin pink rule on a page is no bar.
+// The bar is the tallest filled band of rows crossed by a long highlight run, or by the band's own
+// two edges where the game's cursor lies over it; the logo's pink outline gives only short runs, and
+// a thin pink rule or a key's pink outline on a page is no bar.
 Bar highlightBar(const ScreenImage& image);
 
 struct ScreenLook {
