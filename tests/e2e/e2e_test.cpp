@@ -331,7 +331,7 @@ TEST_F(EndToEndTest, BackFromTheEndOfAGameTheMainMenuOpensOnPlayWhereverTheCross
     const bool ended = waitForTheEndMenu();
     xdotool({"keyup", "s"});
     ASSERT_TRUE(ended) << "no end menu came";
-    ASSERT_TRUE(menus.open(kEndlessGameOverRows, "Restart"));
+    ASSERT_TRUE(menus.open(kGameOverRows, "Restart"));
     ASSERT_TRUE(menus.moveTo("Exit to Menu"));
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
     ASSERT_NO_FATAL_FAILURE(expectMainMenuOnPlayAndEnterOpensThePlayMenu("64"));
@@ -356,7 +356,7 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
     const GameBar restart = menus.restingBar();
     shoot("50_end_menu");
     ASSERT_FALSE(restart.empty());
-    ASSERT_TRUE(menus.open(kEndlessGameOverRows, "Restart"));
+    ASSERT_TRUE(menus.open(kGameOverRows, "Restart"));
 
     // The menus' repeat steps every quarter second: a held key that drove the menu moved it many
     // times over in these two seconds and a half.
@@ -377,6 +377,53 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Down"));
     shoot("52_end_menu_exit_selected");
     EXPECT_TRUE(menus.isOn("Exit to Menu")) << "the held key had left the highlight on " << restart;
+}
+
+// A click carries the place where it came: with the game stopped, a left click with the crosshair on
+// "Options" and then a move onto "Exit" reach it in one poll. The options open; the game does not
+// quit.
+TEST_F(EndToEndTest, AClickThenAMoveInOnePollActOnTheRowTheClickCameOn) {
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
+    const GameBar optionsRow = menus.rowBar("Options");
+    const GameBar exitRow = menus.rowBar("Exit");
+    ASSERT_TRUE(menus.hover("Options"));
+    shoot("90_options_hovered");
+
+    ASSERT_TRUE(game.sendSignal(SIGSTOP));
+    const bool sent = xdotool({"mousedown", "1"}) && xdotool({"mouseup", "1"}) &&
+                      xdotool({"mousemove_relative", "--", "0",
+                               std::to_string(std::lround(exitRow.centreY() - optionsRow.centreY()))});
+    // A request that waits for the server's answer: by then it has taken the click and the move.
+    runProgram({"xdotool", "getmouselocation"});
+    ASSERT_TRUE(game.sendSignal(SIGCONT));
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(menus.open(kOptionsMenuRows, "Control Type"));
+    shoot("91_options_open");
+    EXPECT_TRUE(gameRunning()) << "the click acted on Exit";
+}
+
+// At the end of a Waves game the highlight is on "Restart" and the crosshair rests on "Exit to Menu"
+// (walked there, then the highlight moved back up by key): a left click without a move acts on the
+// row under the crosshair and brings the main menu.
+TEST_F(EndToEndTest, AClickAtTheEndOfAWavesGameActsOnTheRowUnderTheCrosshair) {
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
+    ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
+    ASSERT_NO_FATAL_FAILURE(startPlaying("Play Waves"));
+
+    xdotool({"keydown", "s"});   // down against the arena's edge until the lives run out
+    const bool ended = waitForTheEndMenu();
+    xdotool({"keyup", "s"});     // no key held when the menu is driven
+    ASSERT_TRUE(ended) << "no end menu came";
+    ASSERT_TRUE(menus.open(kGameOverRows, "Restart"));
+    ASSERT_TRUE(menus.hover("Exit to Menu"));
+    ASSERT_TRUE(menus.tapTo("Up", "Restart"));
+    shoot("92_end_menu_crosshair_on_exit_to_menu");
+
+    ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
+    ASSERT_TRUE(menus.open(kMainMenuRows, "Play")) << "the click should act on Exit to Menu, under the crosshair";
+    shoot("93_main_menu");
+    EXPECT_TRUE(gameRunning());
 }
 
 // The game stopped for 0.2 s while the first How to Play page glides in (a glide takes input in no
