@@ -3,7 +3,8 @@
 // stays there through the first focus, so the first Enter opens the play menu; quick taps (press
 // and release sent at once, as remote desktops, macro keys and tap-to-click do) each act; and keys
 // typed while the game stands still act in the order they were typed.
-// Every step waits for what it did to show on screen, and for new frames, rather than for a time.
+// Every step waits for what it did to come to rest on screen, by the end-to-end driver's rule,
+// rather than for a time.
 #include "game_process.h"
 #include "menu_screen.h"
 #include "screen_capture.h"
@@ -37,7 +38,7 @@ constexpr int kLogoCentreY = kLogoTop + 46;
 constexpr int kLogoMarkWidth = 40;
 // The main menu's selectable rows: Play, How to Play, Options, Credits, Exit.
 constexpr int kMainMenuRows = 5;
-// New frames a highlight must hold to count as settled: a stalled game shows one frame for a while.
+// New frames a highlight must hold to show it stays.
 constexpr int kSettledFrames = 4;
 constexpr auto kStepLimit = 60s;
 
@@ -108,23 +109,19 @@ protected:
     // manager would at launch.
     void focusGame() { ASSERT_TRUE(xdotool({"windowfocus", "--sync", window})); }
 
-    // Looks until a bar satisfies the condition and then holds for kSettledFrames new frames;
-    // fails the test (and returns the last bar) when that does not come within the limit.
+    // The bar at rest, by the end-to-end driver's rule, once one that satisfies the condition rests;
+    // fails the test (and returns the last bar) when none does.
     Bar settledBar(const std::string& what, const std::function<bool(const Bar&)>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
-        ScreenLook seen = lookNow();
-        while (std::chrono::steady_clock::now() < deadline && game.running()) {
-            if (condition(seen.bar) && holds(seen.bar, kSettledFrames, deadline)) {
-                return seen.bar;
-            }
-            pause(50ms);
-            seen = lookNow();
+        const Waited rested = MenuDriver().restOn([&](const ScreenLook& look) { return condition(look.bar); });
+        if (rested.answered()) {
+            return rested.look.bar;
         }
         std::string name = what;
         std::replace(name.begin(), name.end(), ' ', '_');
         shoot("unsettled_" + name);
-        ADD_FAILURE() << "no settled " << what << "; last " << seen.bar << (game.running() ? "" : ", the game ended");
-        return seen.bar;
+        ADD_FAILURE() << "no settled " << what << ": " << rested.how << "; last " << rested.look.bar
+                      << (game.running() ? "" : ", the game ended");
+        return rested.look.bar;
     }
 
     // Whether every look shows the bar until `frames` new frames have been drawn.

@@ -216,6 +216,10 @@ Waited MenuDriver::wait(WaitFor waitFor, const ScreenLook* before,
 
 Waited MenuDriver::rest() const { return wait(WaitFor::Rest, nullptr); }
 
+Waited MenuDriver::restOn(const std::function<bool(const ScreenLook&)>& accepted) const {
+    return wait(WaitFor::Rest, nullptr, accepted);
+}
+
 GameBar MenuDriver::restingBar() const {
     const Waited rested = rest();
     if (!rested.answered()) {
@@ -226,7 +230,7 @@ GameBar MenuDriver::restingBar() const {
 }
 
 ::testing::AssertionResult MenuDriver::restingHighlight(GameBar* bar) const {
-    const Waited rested = wait(WaitFor::Rest, nullptr, [](const ScreenLook& look) { return !look.bar.empty(); });
+    const Waited rested = restOn([](const ScreenLook& look) { return !look.bar.empty(); });
     *bar = inGameUnits(rested.look.bar, geometry_);
     if (!rested.answered()) {
         return ::testing::AssertionFailure() << "no highlight came to rest: " << rested.how << "; "

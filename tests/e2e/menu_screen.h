@@ -87,6 +87,8 @@ public:
     // The screen once at rest, by the driver's one rule (see RestWatch): a look that held past the
     // longest menu transition through new frames.
     Waited rest() const;
+    // The screen at rest on a look that accepted() takes; the verdict says when none came.
+    Waited restOn(const std::function<bool(const ScreenLook&)>& accepted) const;
     // The highlight at rest; empty when none rests there (or the screen never came to rest).
     GameBar restingBar() const;
     // Waits for a highlight to come and rest; false, with why, when none did.
