@@ -488,22 +488,23 @@ void click() {
 }
 
 ::testing::AssertionResult MenuDriver::tapUntilTheHighlightLeaves(const std::string& key) {
-    const Waited from = rest();
-    const auto left = [&](const ScreenLook& look) { return !(look.bar.empty() ? from.look.bar.empty() : look.bar.near(from.look.bar)); };
-    if (!from.answered()) {
-        return ::testing::AssertionFailure() << "before " << key << ": " << from.how;
-    }
-    return step([&] { quickTap(key); }, key + " to move the highlight from where it rested", WaitFor::Leaving, left,
-                &from.look, nullptr);
+    return stepUntilTheHighlightLeaves([&] { quickTap(key); }, key);
 }
 
 ::testing::AssertionResult MenuDriver::clickUntilTheHighlightLeaves() {
+    return stepUntilTheHighlightLeaves(click, "a click");
+}
+
+::testing::AssertionResult MenuDriver::stepUntilTheHighlightLeaves(const std::function<void()>& action,
+                                                                   const std::string& what) {
     const Waited from = rest();
-    const auto left = [&](const ScreenLook& look) { return !(look.bar.empty() ? from.look.bar.empty() : look.bar.near(from.look.bar)); };
     if (!from.answered()) {
-        return ::testing::AssertionFailure() << "before a click: " << from.how;
+        return ::testing::AssertionFailure() << "before " << what << ": " << from.how << "; " << where(from.look);
     }
-    return step(click, "a click to move the highlight from where it rested", WaitFor::Leaving, left, &from.look,
+    const auto left = [&](const ScreenLook& look) {
+        return look.bar.empty() ? !from.look.bar.empty() : !look.bar.near(from.look.bar);
+    };
+    return step(action, what + " to move the highlight from where it rested", WaitFor::Leaving, left, &from.look,
                 nullptr);
 }
 

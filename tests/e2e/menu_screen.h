@@ -146,6 +146,8 @@ private:
     ::testing::AssertionResult step(const std::function<void()>& action, const std::string& what, WaitFor waitFor,
                                     const std::function<bool(const ScreenLook&)>& accepted, const ScreenLook* from,
                                     ScreenLook* landed, bool inPlay = false);
+    // The action from the screen at rest; the highlight must leave the place where it rested.
+    ::testing::AssertionResult stepUntilTheHighlightLeaves(const std::function<void()>& action, const std::string& what);
     // The tap from the look at rest `from` (a highlight on a row); where it came to rest lands in *landed.
     ::testing::AssertionResult tapTo(const std::string& key, const std::string& row, const ScreenLook& from,
                                      ScreenLook* landed);
