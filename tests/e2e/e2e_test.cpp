@@ -121,6 +121,7 @@ protected:
         ASSERT_FALSE(window.empty());
         ASSERT_NO_FATAL_FAILURE(focusGame());
         menus.useWindow(window);
+        menus.watchGame([this] { return gameRunning(); });
         ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
     }
 

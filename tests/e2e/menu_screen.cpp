@@ -210,6 +210,11 @@ Waited MenuDriver::wait(WaitFor waitFor, const ScreenLook* before,
             waited.how = describeWait(waited.verdict, watch);
             return waited;
         }
+        if (gameRunning_ && !gameRunning_()) {
+            waited.verdict = Verdict::Stalled;
+            waited.how = "the game ended";
+            return waited;
+        }
         pause(kLookInterval);
     }
 }

@@ -16,6 +16,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct WindowGeometry {
@@ -81,6 +82,8 @@ public:
     // The game's window by its xdotool id; its geometry turns screen pixels into game units.
     void useWindow(const std::string& window);
     const WindowGeometry& geometry() const { return geometry_; }
+    // Tells the driver whether the game still runs: a wait ends when it has ended.
+    void watchGame(std::function<bool()> running) { gameRunning_ = std::move(running); }
 
     // One look at the highlight.
     GameBar barNow() const;
@@ -164,6 +167,7 @@ private:
 
     std::string window_;
     WindowGeometry geometry_;
+    std::function<bool()> gameRunning_;
     const MenuRows* menu_ = nullptr;
     std::vector<float> rowTops_;
     float rowLeft_ = 0.0f;

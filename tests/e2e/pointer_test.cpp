@@ -59,6 +59,7 @@ protected:
         ASSERT_FALSE(window.empty()) << (replaced.empty() ? "no window came" : "no new window came");
         ASSERT_TRUE(xdotool({"windowfocus", "--sync", window}));
         menus.useWindow(window);
+        menus.watchGame([this] { return game.running(); });
     }
 
     // A new window has replaced the one the test knows.
