@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
-#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -29,6 +28,8 @@ constexpr float kGameBarTolerance = 4.0f;
 constexpr float kGapBelowBar = 8.0f - 4.0f;
 
 constexpr auto kLookInterval = 50ms;
+// Looks taken for the window to go once the game has ended: a second's worth.
+constexpr int kEndLooks = 20;
 // A step's first frame may have been drawn before the poll that took it: two new frames after it, the
 // game has taken it.
 constexpr int kTakenFrames = 2;
@@ -211,12 +212,27 @@ Waited MenuDriver::wait(WaitFor waitFor, const ScreenLook* before,
             return waited;
         }
         if (gameRunning_ && !gameRunning_()) {
-            waited.verdict = Verdict::Stalled;
-            waited.how = "the game ended";
+            return ended(waitFor, accepted);
+        }
+        pause(kLookInterval);
+    }
+}
+
+Waited MenuDriver::ended(WaitFor waitFor, const std::function<bool(const ScreenLook&)>& accepted) const {
+    // Its window goes a moment after the game ends: a step that was to leave the screen, and sees it
+    // gone, was answered.
+    Waited waited;
+    waited.verdict = Verdict::Stalled;
+    waited.how = "the game ended";
+    for (int looks = 0; looks < kEndLooks; ++looks) {
+        waited.look = lookNow();
+        if (waitFor == WaitFor::Leaving && (!accepted || accepted(waited.look))) {
+            waited.verdict = Verdict::Answered;
             return waited;
         }
         pause(kLookInterval);
     }
+    return waited;
 }
 
 Waited MenuDriver::rest() const { return wait(WaitFor::Rest, nullptr); }

@@ -144,6 +144,9 @@ private:
     // accepted() says which looks the wait may end on.
     Waited wait(WaitFor waitFor, const ScreenLook* before,
                 const std::function<bool(const ScreenLook&)>& accepted = {}) const;
+    // How a wait ends once the game has ended: answered when it was to leave the screen and the screen
+    // shows what it should bring.
+    Waited ended(WaitFor waitFor, const std::function<bool(const ScreenLook&)>& accepted) const;
     // Makes the step once from the look at rest `from` (null: waits for rest first, unless in play)
     // and waits for its answer; the look it ended on lands in *landed.
     ::testing::AssertionResult step(const std::function<void()>& action, const std::string& what, WaitFor waitFor,
