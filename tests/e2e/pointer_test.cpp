@@ -2,7 +2,7 @@
 // test's own, at 1280 x 720 (where the screen's centre lies on the main menu's list) and at
 // 1920 x 1080. The main menu opens on its first entry, and a window re-created by the options menu
 // or by a click on the maker's logo leaves the menu as it was for the steps that follow. Each step
-// reads the row it landed on; it is made again only when the game drew no frame after it.
+// starts from the screen at rest, is made once, and reads the row it landed on.
 #include "game_process.h"
 #include "menu_screen.h"
 #include "screen_capture.h"
