@@ -20,8 +20,10 @@ constexpr long kFilledShare = 2;
 // its outline.
 constexpr unsigned int kCursorOutline = 0x000000;
 constexpr int kCursorMargin = 8;
-// Two pages differ by thousands of text pixels; the crosshair, turning, changes a few hundred.
-constexpr int kProfileTolerance = 2000;
+// Two pages' profiles differ by 12,000 text pixels and more at 1920 across. The crosshair, turning
+// over a page's text, changes its own 490 white pixels and the text it hides, at most 1,440 more:
+// looks taken far apart in its turn, as a slow build takes them, differ by up to some 2,500.
+constexpr int kProfileTolerance = 4000;
 
 // The longest unbroken run of highlight pixels in row y, with the row's outermost ones.
 int highlightRun(const ScreenImage& image, int y, int* left, int* right) {
