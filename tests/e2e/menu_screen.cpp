@@ -202,7 +202,7 @@ Waited MenuDriver::wait(WaitFor waitFor, const ScreenLook* before,
     const auto start = Clock::now();
     Waited waited;
     for (bool first = true;; first = false) {
-        ScreenLook now = lookNow();
+        ScreenLook now = lookHere();
         const Glance glance{secondsSince(start), numbers.number(now), !first && now.frame != waited.look.frame,
                             !accepted || accepted(now)};
         waited.look = std::move(now);
@@ -218,6 +218,12 @@ Waited MenuDriver::wait(WaitFor waitFor, const ScreenLook* before,
     }
 }
 
+ScreenLook MenuDriver::lookHere() const {
+    ScreenLook look = lookNow();
+    look.scale = geometry_.width > 0 ? float(geometry_.width) / kGameWidth : look.scale;
+    return look;
+}
+
 Waited MenuDriver::ended(WaitFor waitFor, const std::function<bool(const ScreenLook&)>& accepted) const {
     // Its window goes a moment after the game ends: a step that was to leave the screen, and sees it
     // gone, was answered.
@@ -225,7 +231,7 @@ Waited MenuDriver::ended(WaitFor waitFor, const std::function<bool(const ScreenL
     waited.verdict = Verdict::Stalled;
     waited.how = "the game ended";
     for (int looks = 0; looks < kEndLooks; ++looks) {
-        waited.look = lookNow();
+        waited.look = lookHere();
         if (waitFor == WaitFor::Leaving && (!accepted || accepted(waited.look))) {
             waited.verdict = Verdict::Answered;
             return waited;

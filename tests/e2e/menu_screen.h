@@ -144,6 +144,8 @@ private:
     // accepted() says which looks the wait may end on.
     Waited wait(WaitFor waitFor, const ScreenLook* before,
                 const std::function<bool(const ScreenLook&)>& accepted = {}) const;
+    // A look at the screen, scaled by the window's width.
+    ScreenLook lookHere() const;
     // How a wait ends once the game has ended: answered when it was to leave the screen and the screen
     // shows what it should bring.
     Waited ended(WaitFor waitFor, const std::function<bool(const ScreenLook&)>& accepted) const;

@@ -20,10 +20,11 @@ constexpr long kFilledShare = 2;
 // its outline.
 constexpr unsigned int kCursorOutline = 0x000000;
 constexpr int kCursorMargin = 8;
-// Two pages' profiles differ by 12,000 text pixels and more at 1920 across. The crosshair, turning
-// over a page's text, changes its own 490 white pixels and the text it hides, at most 1,440 more:
-// looks taken far apart in its turn, as a slow build takes them, differ by up to some 2,500.
-constexpr int kProfileTolerance = 4000;
+// Text pixels two looks at one page may differ by, where a pixel of the screen is a unit of the
+// game's: pages differ by more. The crosshair, turning over a page's text, changes its own 217 white
+// units and the text it hides, at most 640 units more; looks taken far apart in its turn, as a slow
+// build takes them, differ by up to some 1,100.
+constexpr float kProfileTolerance = 2000.0f;
 
 // The longest unbroken run of highlight pixels in row y, with the row's outermost ones.
 int highlightRun(const ScreenImage& image, int y, int* left, int* right) {
@@ -180,7 +181,8 @@ bool alike(const ScreenLook& a, const ScreenLook& b) {
     for (std::size_t y = 0; y < a.textRows.size(); ++y) {
         difference += std::abs(a.textRows[y] - b.textRows[y]);
     }
-    return difference < kProfileTolerance;
+    const float scale = std::max(a.scale, b.scale);
+    return float(difference) < kProfileTolerance * scale * scale;
 }
 
 std::vector<unsigned char> barEndText(const ScreenLook& look, int share) {

@@ -44,6 +44,9 @@ struct ScreenLook {
     std::vector<unsigned char> barText;
     // Text pixels in each row of the screen: a page's profile.
     std::vector<int> textRows;
+    // Screen pixels a unit of the game across: text pixels grow with its square. Full screen at 1920
+    // unless the driver knows the window.
+    float scale = 1.5f;
     // A hash of every pixel: the backdrop moves in every frame, so a new hash is a new frame.
     std::size_t frame = 0;
 
