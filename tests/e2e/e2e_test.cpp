@@ -2,9 +2,9 @@
 // and the mouse from the main menu into a Waves game (fires, pauses by key and by losing focus, goes
 // back and exits), and through the options, how-to-play and credits screens, checking the saved
 // settings; and comes back from a game to a main menu on "Play" wherever the crosshair was aimed.
-// Screenshots of every stage land beside the test binary. Every step reads where it landed (the
-// highlighted row by its index, the screen that came); it is made again only when the game drew no
-// frame after it, and fails otherwise.
+// Screenshots of every stage land beside the test binary. Every step starts from the screen at rest,
+// is made once, and reads where it landed (the highlighted row by its index, the page or screen that
+// came).
 #include "game_process.h"
 #include "menu_screen.h"
 #include "screen_capture.h"
@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -50,6 +52,7 @@ constexpr int kDefaultSoundVolume = 10;
 // An Endless game held against the arena's edge ends within a minute where the game runs at full
 // speed; a busy machine slows its frames, and the game's time with them.
 constexpr auto kGameOverLimit = std::chrono::seconds(180);
+constexpr int kHowToPlayPages = 5;
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
@@ -87,50 +90,6 @@ Stage measure(const ScreenImage& image) {
     return stage;
 }
 
-// A how-to-play page as the screen shows it: how many pixels of text each row of the screen holds.
-// A page's title and text are pure white; the game's spinning cursor changes only a few.
-using PageLook = std::vector<int>;
-constexpr unsigned int kTextWhite = 0xFFFFFF;
-// Two pages differ by far more text pixels than the cursor's spin changes.
-constexpr int kPageDifference = 2000;
-
-PageLook pageLook() {
-    const ScreenImage image = captureScreen();
-    PageLook rows(std::size_t(image.height), 0);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            rows[std::size_t(y)] += image.pixel(x, y) == kTextWhite ? 1 : 0;
-        }
-    }
-    return rows;
-}
-
-bool samePage(const PageLook& a, const PageLook& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    int difference = 0;
-    for (std::size_t y = 0; y < a.size(); ++y) {
-        difference += std::abs(a[y] - b[y]);
-    }
-    return difference < kPageDifference;
-}
-
-// The page once it looks the same through new frames: a page glides in, and a stalled game shows
-// a frame of the glide for a while.
-PageLook settledPage() {
-    PageLook seen = pageLook();
-    for (int looks = 0; looks < 100; ++looks) {
-        waitForNewFrames(2);
-        PageLook now = pageLook();
-        if (samePage(now, seen)) {
-            return now;
-        }
-        seen = std::move(now);
-    }
-    return seen;
-}
-
 // The game under test, started with the test's temporary HOME.
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -162,6 +121,7 @@ protected:
         ASSERT_FALSE(window.empty());
         ASSERT_NO_FATAL_FAILURE(focusGame());
         menus.useWindow(window);
+        menus.watchGame([this] { return gameRunning(); });
         ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
     }
 
@@ -184,11 +144,8 @@ protected:
 
     // Walks the game's cursor over the middle of a row of a menu.
     static void aimAt(const GameBar& row) {
-        const int x = int(std::lround(row.centreX()));
-        const int y = int(std::lround(row.centreY()));
-        for (int walk = 1; walk < 4 && !walkGameCursorTo(x, y); ++walk) {
-            std::printf("the game stalled through a walk of the crosshair: walked again\n");
-        }
+        ASSERT_TRUE(walkGameCursorTo(int(std::lround(row.centreX())), int(std::lround(row.centreY()))))
+            << "the game stalled past the driver's bound through a walk of the crosshair";
     }
 
     // From the play menu, the mode's game, once its lead-in (a second of the game's time, which
@@ -219,6 +176,22 @@ protected:
         EXPECT_TRUE(menus.open(kPlayMenuRows, "Play Waves")) << "the first Enter should open the play menu";
         shoot(shotNumber + "_play_menu");
         EXPECT_TRUE(gameRunning());
+    }
+
+    // Stops the game's process for a while, from `after` on, as a busy machine may.
+    void stopGame(std::chrono::milliseconds after, std::chrono::milliseconds length) {
+        pause(after);
+        ASSERT_TRUE(game.sendSignal(SIGSTOP));
+        pause(length);
+        ASSERT_TRUE(game.sendSignal(SIGCONT));
+    }
+
+    // The How to Play pages, each shot at rest; the last Return brings the main menu back.
+    ::testing::AssertionResult pageThroughHowToPlay(const std::string& shotPrefix) {
+        return menus.pageThrough("Return", kHowToPlayPages, [&](int page) {
+            const Stage stage = shoot(shotPrefix + std::to_string(page) + "_how_to_play_page");
+            EXPECT_LT(stage.highlightPixels, kHighlightPixels) << "page " << page;
+        });
     }
 
     Stage shoot(const std::string& name) {
@@ -270,7 +243,8 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     // Losing the focus pauses; first of the pauses, so that the game runs only a short while: a
     // ship left alone in a Waves game dies, and a slow machine makes every step long.
     takeFocusAway();
-    EXPECT_FALSE(menus.highlightWithin(10s).empty()) << "no pause menu came when the focus left";
+    GameBar pauseBar;
+    EXPECT_TRUE(menus.restingHighlight(&pauseBar)) << "no pause menu came when the focus left";
     const Stage focusLost = shoot("06_focus_lost");
     EXPECT_GT(focusLost.highlightPixels, kHighlightPixels);
     EXPECT_LT(focusLost.brightness, playing.brightness * 0.8) << "the paused game is dimmed";
@@ -278,12 +252,12 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
 
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));   // resume
-    EXPECT_TRUE(menus.restingBar().empty()) << "the game went on";
+    EXPECT_TRUE(menus.barNow().empty()) << "the game went on";
     const Stage resumed = shoot("07_resumed");
     EXPECT_LT(resumed.highlightPixels, kHighlightPixels);
 
     // Paused again from where the game was just seen going on, with no second wait for rest.
-    ASSERT_TRUE(menus.tapUntil("Escape", [&] { return !menus.barNow().empty(); }, "the pause menu"));
+    ASSERT_TRUE(menus.tapInPlay("Escape", [&] { return !menus.barNow().empty(); }, "the pause menu"));
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
     const Stage paused = shoot("08_paused");
     EXPECT_GT(paused.highlightPixels, kHighlightPixels);
@@ -331,9 +305,9 @@ TEST_F(EndToEndTest, BackFromAGameByThePauseMenuTheMainMenuOpensOnPlayWhereverTh
     ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
     ASSERT_NO_FATAL_FAILURE(startPlaying("Play Waves"));
 
-    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));
+    ASSERT_TRUE(menus.tapInPlay("Escape", [&] { return !menus.barNow().empty(); }, "the pause menu"));
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
-    aimAt(exitRow);   // the pause menu follows the walk; the keys go on from where it leaves it
+    ASSERT_NO_FATAL_FAILURE(aimAt(exitRow));   // the pause menu follows the walk; the keys go on from where it leaves it
     shoot("60_aimed_at_exit");
     ASSERT_TRUE(menus.moveTo("Exit to Menu"));
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
@@ -353,12 +327,12 @@ TEST_F(EndToEndTest, BackFromTheEndOfAGameTheMainMenuOpensOnPlayWhereverTheCross
     ASSERT_NO_FATAL_FAILURE(startPlaying("Play Endless"));
 
     xdotool({"keydown", "s"});
-    aimAt(creditsRow);
+    ASSERT_NO_FATAL_FAILURE(aimAt(creditsRow));
     shoot("63_aimed_at_credits");
     const bool ended = waitForTheEndMenu();
     xdotool({"keyup", "s"});
     ASSERT_TRUE(ended) << "no end menu came";
-    ASSERT_TRUE(menus.open(kEndlessGameOverRows, "Restart"));
+    ASSERT_TRUE(menus.open(kGameOverRows, "Restart"));
     ASSERT_TRUE(menus.moveTo("Exit to Menu"));
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
     ASSERT_NO_FATAL_FAILURE(expectMainMenuOnPlayAndEnterOpensThePlayMenu("64"));
@@ -380,10 +354,10 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
     }
     ASSERT_TRUE(ended) << "no end menu came";
     // Once the menu has come in; a held key that drove it would never let it rest.
-    const GameBar restart = menus.restingBar(5s);
+    const GameBar restart = menus.restingBar();
     shoot("50_end_menu");
     ASSERT_FALSE(restart.empty());
-    ASSERT_TRUE(menus.open(kEndlessGameOverRows, "Restart"));
+    ASSERT_TRUE(menus.open(kGameOverRows, "Restart"));
 
     // The menus' repeat steps every quarter second: a held key that drove the menu moved it many
     // times over in these two seconds and a half.
@@ -404,6 +378,75 @@ TEST_F(EndToEndTest, AMoveHeldThroughTheEndOfAnEndlessGameLeavesTheEndMenuOnRest
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Down"));
     shoot("52_end_menu_exit_selected");
     EXPECT_TRUE(menus.isOn("Exit to Menu")) << "the held key had left the highlight on " << restart;
+}
+
+// A click carries the place where it came: with the game stopped, a left click with the crosshair on
+// "Options" and then a move onto "Exit" reach it in one poll. The options open; the game does not
+// quit.
+TEST_F(EndToEndTest, AClickThenAMoveInOnePollActOnTheRowTheClickCameOn) {
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
+    const GameBar optionsRow = menus.rowBar("Options");
+    const GameBar exitRow = menus.rowBar("Exit");
+    ASSERT_TRUE(menus.hover("Options"));
+    shoot("90_options_hovered");
+
+    ASSERT_TRUE(game.sendSignal(SIGSTOP));
+    const bool sent = xdotool({"mousedown", "1"}) && xdotool({"mouseup", "1"}) &&
+                      xdotool({"mousemove_relative", "--", "0",
+                               std::to_string(std::lround(exitRow.centreY() - optionsRow.centreY()))});
+    // A request that waits for the server's answer: by then it has taken the click and the move.
+    runProgram({"xdotool", "getmouselocation"});
+    ASSERT_TRUE(game.sendSignal(SIGCONT));
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(menus.open(kOptionsMenuRows, "Control Type"));
+    shoot("91_options_open");
+    EXPECT_TRUE(gameRunning()) << "the click acted on Exit";
+}
+
+// At the end of a Waves game the highlight is on "Restart" and the crosshair rests on "Exit to Menu"
+// (walked there, then the highlight moved back up by key): a left click without a move acts on the
+// row under the crosshair and brings the main menu.
+TEST_F(EndToEndTest, AClickAtTheEndOfAWavesGameActsOnTheRowUnderTheCrosshair) {
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
+    ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
+    ASSERT_NO_FATAL_FAILURE(startPlaying("Play Waves"));
+
+    xdotool({"keydown", "s"});   // down against the arena's edge until the lives run out
+    const bool ended = waitForTheEndMenu();
+    xdotool({"keyup", "s"});     // no key held when the menu is driven
+    ASSERT_TRUE(ended) << "no end menu came";
+    ASSERT_TRUE(menus.open(kGameOverRows, "Restart"));
+    ASSERT_TRUE(menus.hover("Exit to Menu"));
+    ASSERT_TRUE(menus.tapTo("Up", "Restart"));
+    shoot("92_end_menu_crosshair_on_exit_to_menu");
+
+    ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
+    ASSERT_TRUE(menus.open(kMainMenuRows, "Play")) << "the click should act on Exit to Menu, under the crosshair";
+    shoot("93_main_menu");
+    EXPECT_TRUE(gameRunning());
+}
+
+// The game stopped for 0.2 s while the first How to Play page glides in (a glide takes input in no
+// frame), just after the click that opened the pages and, the second time, 0.3 s after the Return:
+// each Return is answered by the next page, never taken for a page turn by the glide's end, and the
+// fifth brings the main menu back.
+// Off in the full run: there, full screen under the sanitizers, the game draws a frame or two a
+// second, and the first page's picture lights its keys in the text's white at every frame, so no
+// look of the page holds through the rest span. Run it with --gtest_also_run_disabled_tests.
+TEST_F(EndToEndTest, DISABLED_HowToPlayPagesTurnOneAReturnWithTheGameStoppedAsTheFirstGlidesIn) {
+    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
+    ASSERT_TRUE(menus.hover("How to Play"));
+    ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
+    ASSERT_NO_FATAL_FAILURE(stopGame(0ms, 200ms));
+    ASSERT_TRUE(pageThroughHowToPlay("7"));
+    ASSERT_TRUE(menus.open(kMainMenuRows, "How to Play"));
+
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    ASSERT_NO_FATAL_FAILURE(stopGame(300ms, 200ms));
+    ASSERT_TRUE(pageThroughHowToPlay("8"));
+    ASSERT_TRUE(menus.open(kMainMenuRows, "How to Play"));
+    shoot("86_main_menu_after_pages_twice");
 }
 
 // Options by keys (music volume down, full screen to windowed), then How to Play opened
@@ -447,19 +490,8 @@ TEST_F(EndToEndTest, ChangesOptionsPagesHowToPlayRunsCreditsAndSavesTheSettings)
     ASSERT_TRUE(menus.hover("How to Play"));
     shoot("29_how_to_play_hovered");
     ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
-    // The next page at each Return; the last one closes the pages.
-    constexpr int kPages = 5;
-    for (int page = 1; page <= kPages; ++page) {
-        const PageLook shown = settledPage();
-        const Stage stage = shoot("3" + std::to_string(page) + "_how_to_play_page");
-        EXPECT_LT(stage.highlightPixels, kHighlightPixels) << "page " << page;
-        if (page < kPages) {
-            ASSERT_TRUE(menus.tapUntil("Return", [&] { return !samePage(pageLook(), shown); },
-                                       "page " + std::to_string(page + 1)));
-        } else {
-            ASSERT_TRUE(menus.tapUntil("Return", [&] { return !menus.barNow().empty(); }, "the main menu back"));
-        }
-    }
+    // The next page at each Return, each told from those before it; the last one closes the pages.
+    ASSERT_TRUE(pageThroughHowToPlay("3"));
     shoot("36_main_menu_after_pages");
     EXPECT_TRUE(menus.isOn("How to Play"));
 

@@ -3,7 +3,8 @@
 // stays there through the first focus, so the first Enter opens the play menu; quick taps (press
 // and release sent at once, as remote desktops, macro keys and tap-to-click do) each act; and keys
 // typed while the game stands still act in the order they were typed.
-// Every step waits for what it did to show on screen, and for new frames, rather than for a time.
+// Every step waits for what it did to come to rest on screen, by the end-to-end driver's rule,
+// rather than for a time.
 #include "game_process.h"
 #include "menu_screen.h"
 #include "screen_capture.h"
@@ -37,7 +38,7 @@ constexpr int kLogoCentreY = kLogoTop + 46;
 constexpr int kLogoMarkWidth = 40;
 // The main menu's selectable rows: Play, How to Play, Options, Credits, Exit.
 constexpr int kMainMenuRows = 5;
-// New frames a highlight must hold to count as settled: a stalled game shows one frame for a while.
+// New frames a highlight must hold to show it stays.
 constexpr int kSettledFrames = 4;
 constexpr auto kStepLimit = 60s;
 
@@ -108,32 +109,28 @@ protected:
     // manager would at launch.
     void focusGame() { ASSERT_TRUE(xdotool({"windowfocus", "--sync", window})); }
 
-    // Looks until a bar satisfies the condition and then holds for kSettledFrames new frames;
-    // fails the test (and returns the last bar) when that does not come within the limit.
+    // The bar at rest, by the end-to-end driver's rule, once one that satisfies the condition rests;
+    // fails the test (and returns the last bar) when none does.
     Bar settledBar(const std::string& what, const std::function<bool(const Bar&)>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
-        Look seen = look();
-        while (std::chrono::steady_clock::now() < deadline && game.running()) {
-            if (condition(seen.bar) && holds(seen.bar, kSettledFrames, deadline)) {
-                return seen.bar;
-            }
-            pause(50ms);
-            seen = look();
+        const Waited rested = MenuDriver().restOn([&](const ScreenLook& look) { return condition(look.bar); });
+        if (rested.answered()) {
+            return rested.look.bar;
         }
         std::string name = what;
         std::replace(name.begin(), name.end(), ' ', '_');
         shoot("unsettled_" + name);
-        ADD_FAILURE() << "no settled " << what << "; last " << seen.bar << (game.running() ? "" : ", the game ended");
-        return seen.bar;
+        ADD_FAILURE() << "no settled " << what << ": " << rested.how << "; last " << rested.look.bar
+                      << (game.running() ? "" : ", the game ended");
+        return rested.look.bar;
     }
 
     // Whether every look shows the bar until `frames` new frames have been drawn.
     bool holds(const Bar& bar, int frames, std::chrono::steady_clock::time_point deadline) {
-        std::size_t lastFrame = look().frame;
+        std::size_t lastFrame = lookNow().frame;
         int newFrames = 0;
         while (newFrames < frames && std::chrono::steady_clock::now() < deadline) {
             pause(50ms);
-            const Look seen = look();
+            const ScreenLook seen = lookNow();
             if (!seen.bar.near(bar)) {
                 return false;
             }
@@ -273,7 +270,7 @@ TEST_F(MenuInputTest, EveryQuickTapActs) {
     // A quick click on the maker's logo, once the logo shows the cursor over it.
     const int unhovered = whiteMarkPixels(captureScreen());
     ASSERT_GT(unhovered, 100) << "the maker's logo is not where it should be";
-    walkGameCursorTo(kLogoCentreX, kLogoCentreY);
+    ASSERT_TRUE(walkGameCursorTo(kLogoCentreX, kLogoCentreY)) << "the game stalled past the driver's bound";
     const auto hoverDeadline = std::chrono::steady_clock::now() + kStepLimit;
     int hovered = unhovered;
     while (hovered > unhovered / 4 && std::chrono::steady_clock::now() < hoverDeadline) {

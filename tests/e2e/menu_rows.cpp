@@ -37,4 +37,4 @@ const MenuRows kPauseMenuRows{"the pause menu",
 
 const MenuRows kExitToMenuRows{"the exit confirmation", {{"No"}, {"Yes"}}};
 
-const MenuRows kEndlessGameOverRows{"the Endless game-over menu", {{"Restart"}, {"Exit to Menu"}}};
+const MenuRows kGameOverRows{"the game-over menu", {{"Restart"}, {"Exit to Menu"}}};

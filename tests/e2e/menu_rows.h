@@ -30,5 +30,5 @@ extern const MenuRows kPlayMenuRows;
 extern const MenuRows kOptionsMenuRows;
 extern const MenuRows kPauseMenuRows;
 extern const MenuRows kExitToMenuRows;
-// The end of an Endless game: no checkpoint line.
-extern const MenuRows kEndlessGameOverRows;
+// The end of a game with no checkpoint line: an Endless game, or a Waves game before a checkpoint.
+extern const MenuRows kGameOverRows;

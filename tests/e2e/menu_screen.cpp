@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
-#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -18,12 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// Every row of the bar holds a run at least this long beside its text; stars and the logo do not.
-constexpr int kBarRunPixels = 60;
-// A bar is a row of text tall; a pink rule is a few pixels.
-constexpr int kBarMinRows = 16;
-constexpr int kBarTolerance = 4;
 
 // The game's virtual screen in any window, which its cursor cannot leave.
 constexpr float kGameWidth = 1280.0f;
@@ -34,30 +27,14 @@ constexpr float kGameBarTolerance = 4.0f;
 // the bar reaches above its text.
 constexpr float kGapBelowBar = 8.0f - 4.0f;
 
-// How long the highlight must stay put to be at rest: longer than a menu transition (half a second),
-// and through this many new frames, so that a stalled game's last frame is not taken for rest.
-constexpr auto kRestTime = 700ms;
-constexpr int kRestFrames = 4;
-// A screen that shows no new frame for this long while the highlight stays is at rest all the same:
-// a game stalled this long would be no busy machine's.
-constexpr auto kStillTime = 3s;
 constexpr auto kLookInterval = 50ms;
-// A step is answered within a frame or two. The game has taken a step once it drew this many new
-// frames after it: the first may have been drawn before the poll that took the step.
+// Looks taken for the window to go once the game has ended: a second's worth.
+constexpr int kEndLooks = 20;
+// A step's first frame may have been drawn before the poll that took it: two new frames after it, the
+// game has taken it.
 constexpr int kTakenFrames = 2;
-// It left the step unanswered once it drew this many new frames and this much time passed (a menu
-// glides in, a window is made anew), or once it stopped drawing for the stall limit after taking
-// the step. It was stalled through the step, and only then is the step made again, when no frame
-// drawn after taking the step came within the stall limit.
-constexpr int kAnswerFrames = 6;
-constexpr auto kAnswerTime = 3s;
-constexpr auto kStallLimit = 15s;
-// Steps made in all while the game stalls through them.
-constexpr int kStepTries = 4;
 // The share of a choice's bar, from its right end, that holds its value: a third.
 constexpr int kValueShare = 3;
-// Menu text is pure white, and the frame dims whatever lies behind it.
-constexpr unsigned int kTextWhite = 0xFFFFFF;
 // Where a row's label starts, from the bar's left (the frame's margin), and how much of it is read.
 constexpr float kLabelInset = 24.0f;
 constexpr float kLabelProbeWidth = 20.0f;
@@ -70,98 +47,25 @@ void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); 
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// The longest unbroken run of highlight pixels in row y, with the row's outermost ones.
-int highlightRun(const ScreenImage& image, int y, int* left, int* right) {
-    int longest = 0;
-    int run = 0;
-    for (int x = 0; x < image.width; ++x) {
-        if (image.pixel(x, y) == kHighlightPink) {
-            *left = std::min(*left, x);
-            *right = std::max(*right, x);
-            longest = std::max(longest, ++run);
-        } else {
-            run = 0;
-        }
-    }
-    return longest;
-}
-
-std::size_t frameOf(const ScreenImage& image) {
-    const std::string_view pixels(reinterpret_cast<const char*>(image.rgb.data()), image.rgb.size());
-    return std::hash<std::string_view>{}(pixels);
-}
-
-bool sameBar(const Bar& a, const Bar& b) { return a.empty() ? b.empty() : a.near(b); }
-
-// The bar once it has looked the same for kRestTime through kRestFrames new frames (or for
-// kStillTime on a screen that stays the same), or the last look after the limit.
-Bar restingScreenBar(std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    Look seen = look();
-    auto since = Clock::now();
-    int frames = 0;
-    while (Clock::now() < deadline) {
-        pause(kLookInterval);
-        const Look now = look();
-        if (!sameBar(now.bar, seen.bar)) {
-            since = Clock::now();
-            frames = 0;
-        } else {
-            frames += now.frame != seen.frame ? 1 : 0;
-            const auto still = Clock::now() - since;
-            if ((still >= kRestTime && frames >= kRestFrames) || still >= kStillTime) {
-                return now.bar;
-            }
-        }
-        seen = now;
-    }
-    return seen.bar;
-}
-
-// What came of a step by the time it was given.
-enum class Answer { Came, NotCame, Stalled };
-
-// Looks until answered() holds, counting the game's new frames: slow frames are waited for, and
-// the step counts as stalled through only when the game, not having taken it, drew no frame for the
-// stall limit.
-Answer awaitAnswer(const std::function<bool()>& answered) {
-    const auto start = Clock::now();
-    auto lastFrameAt = start;
-    std::size_t frame = look().frame;
-    int frames = 0;
-    while (true) {
-        if (answered()) {
-            return Answer::Came;
-        }
-        const auto now = Clock::now();
-        if (frames >= kAnswerFrames && now - start >= kAnswerTime) {
-            return Answer::NotCame;
-        }
-        if (now - lastFrameAt >= kStallLimit) {
-            return frames >= kTakenFrames ? Answer::NotCame : Answer::Stalled;
-        }
-        pause(kLookInterval);
-        const std::size_t seen = look().frame;
-        if (seen != frame) {
-            ++frames;
-            lastFrameAt = Clock::now();
-        }
-        frame = seen;
-    }
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 } // namespace
 
-bool waitForNewFrames(int count, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    std::size_t frame = look().frame;
+bool waitForNewFrames(int count) {
+    const RestRules rules;
+    const auto start = Clock::now();
+    auto lastFrameAt = start;
+    std::size_t frame = lookNow().frame;
     for (int seen = 0; seen < count;) {
-        if (Clock::now() >= deadline) {
+        if (secondsSince(lastFrameAt) >= rules.stallBound) {
             return false;
         }
         pause(kLookInterval);
-        const std::size_t now = look().frame;
-        seen += now != frame ? 1 : 0;
+        const std::size_t now = lookNow().frame;
+        if (now != frame) {
+            ++seen;
+            lastFrameAt = Clock::now();
+        }
         frame = now;
     }
     return true;
@@ -208,55 +112,7 @@ bool cursorOver(const ScreenImage& image, int left, int right, int top, int bott
     return false;
 }
 
-bool sameGameBar(const GameBar& a, const GameBar& b) { return a.empty() ? b.empty() : a.near(b); }
-
-// The screen's pixels inside the bar.
-std::vector<unsigned int> pixelsInside(const ScreenImage& image, const Bar& bar) {
-    std::vector<unsigned int> pixels;
-    for (int y = std::max(bar.top, 0); y <= bar.bottom && y < image.height; ++y) {
-        for (int x = std::max(bar.left, 0); x <= bar.right && x < image.width; ++x) {
-            pixels.push_back(image.pixel(x, y));
-        }
-    }
-    return pixels;
-}
-
 } // namespace
-
-bool Bar::near(const Bar& other) const {
-    return !empty() && !other.empty() && std::abs(left - other.left) <= kBarTolerance &&
-           std::abs(top - other.top) <= kBarTolerance && std::abs(right - other.right) <= kBarTolerance &&
-           std::abs(bottom - other.bottom) <= kBarTolerance;
-}
-
-std::ostream& operator<<(std::ostream& out, const Bar& bar) {
-    return out << "bar(" << bar.left << "," << bar.top << " to " << bar.right << "," << bar.bottom << ")";
-}
-
-Bar highlightBar(const ScreenImage& image) {
-    Bar best;
-    Bar band;
-    for (int y = 0; y <= image.height; ++y) {
-        int left = image.width;
-        int right = -1;
-        // Where the game's cursor crosses a row of the bar, the row may hold no long run between the
-        // letters and the cursor; the bar's own two edges still show in it.
-        const bool barRow = y < image.height && (highlightRun(image, y, &left, &right) >= kBarRunPixels ||
-                                                 (!band.empty() && image.pixel(band.left, y) == kHighlightPink &&
-                                                  image.pixel(band.right, y) == kHighlightPink));
-        if (barRow) {
-            band.top = band.empty() ? y : band.top;
-            band.left = band.empty() ? left : std::min(band.left, left);
-            band.right = std::max(band.right, right);
-            band.bottom = y;
-        } else if (!band.empty()) {
-            const bool tallEnough = band.bottom - band.top + 1 >= kBarMinRows;
-            best = tallEnough && (best.empty() || band.bottom - band.top > best.bottom - best.top) ? band : best;
-            band = Bar{};
-        }
-    }
-    return best;
-}
 
 WindowGeometry windowGeometry(const std::string& window) {
     WindowGeometry geometry;
@@ -280,23 +136,19 @@ WindowGeometry windowGeometry(const std::string& window) {
     return geometry;
 }
 
-Look look() {
-    const ScreenImage image = captureScreen();
-    return {highlightBar(image), frameOf(image)};
-}
-
 bool quickTap(const std::string& key) { return xdotool({"key", "--delay", "0", key}); }
 
 bool walkGameCursorTo(int x, int y) {
-    // From the corner nearest the point: the fewer the steps, the fewer a stalled game can lose.
+    // From the corner nearest the point: the fewer the steps, the sooner the walk is done.
     const int cornerX = x < int(kGameWidth) / 2 ? 0 : int(kGameWidth);
     const int cornerY = y < int(kGameHeight) / 2 ? 0 : int(kGameHeight);
     const std::string pushX = cornerX == 0 ? "-300" : "300";
     const std::string pushY = cornerY == 0 ? "-300" : "300";
-    bool followed = true;
     for (int i = 0; i < 6; ++i) {
         xdotool({"mousemove_relative", "--", pushX, pushY});
-        followed = waitForNewFrames(kTakenFrames) && followed;
+        if (!waitForNewFrames(kTakenFrames)) {
+            return false;
+        }
     }
     constexpr int kStep = 150;   // well inside half the window, where the game re-centres it
     int atX = cornerX;
@@ -307,9 +159,11 @@ bool walkGameCursorTo(int x, int y) {
         xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
         atX += dx;
         atY += dy;
-        followed = waitForNewFrames(kTakenFrames) && followed;
+        if (!waitForNewFrames(kTakenFrames)) {
+            return false;
+        }
     }
-    return followed;
+    return true;
 }
 
 bool GameBar::near(const GameBar& other) const {
@@ -339,23 +193,77 @@ void MenuDriver::useWindow(const std::string& window) {
     geometry_ = windowGeometry(window);
 }
 
-GameBar MenuDriver::barNow() const { return inGameUnits(look().bar, geometry_); }
+GameBar MenuDriver::barNow() const { return inGameUnits(lookNow().bar, geometry_); }
 
-GameBar MenuDriver::restingBar(std::chrono::milliseconds limit) const {
-    return inGameUnits(restingScreenBar(limit), geometry_);
+Waited MenuDriver::wait(WaitFor waitFor, const ScreenLook* before,
+                        const std::function<bool(const ScreenLook&)>& accepted) const {
+    RestWatch watch(waitFor, before != nullptr ? 0 : kNoLook);
+    LookNumbers numbers(before);
+    const auto start = Clock::now();
+    Waited waited;
+    for (bool first = true;; first = false) {
+        ScreenLook now = lookHere();
+        const Glance glance{secondsSince(start), numbers.number(now), !first && now.frame != waited.look.frame,
+                            !accepted || accepted(now)};
+        waited.look = std::move(now);
+        waited.verdict = watch.see(glance);
+        if (waited.verdict != Verdict::Waiting) {
+            waited.how = describeWait(waited.verdict, watch);
+            return waited;
+        }
+        if (gameRunning_ && !gameRunning_()) {
+            return ended(waitFor, accepted);
+        }
+        pause(kLookInterval);
+    }
 }
 
-GameBar MenuDriver::highlightWithin(std::chrono::milliseconds limit) const {
-    const auto deadline = Clock::now() + limit;
-    GameBar bar = restingBar(limit);
-    while (bar.empty() && Clock::now() < deadline) {
-        pause(kLookInterval);
-        bar = barNow();
-        if (!bar.empty()) {
-            bar = restingBar(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()) + kRestTime);
+ScreenLook MenuDriver::lookHere() const {
+    ScreenLook look = lookNow();
+    look.scale = geometry_.width > 0 ? float(geometry_.width) / kGameWidth : look.scale;
+    return look;
+}
+
+Waited MenuDriver::ended(WaitFor waitFor, const std::function<bool(const ScreenLook&)>& accepted) const {
+    // Its window goes a moment after the game ends: a step that was to leave the screen, and sees it
+    // gone, was answered.
+    Waited waited;
+    waited.verdict = Verdict::Stalled;
+    waited.how = "the game ended";
+    for (int looks = 0; looks < kEndLooks; ++looks) {
+        waited.look = lookHere();
+        if (waitFor == WaitFor::Leaving && (!accepted || accepted(waited.look))) {
+            waited.verdict = Verdict::Answered;
+            return waited;
         }
+        pause(kLookInterval);
     }
-    return bar;
+    return waited;
+}
+
+Waited MenuDriver::rest() const { return wait(WaitFor::Rest, nullptr); }
+
+Waited MenuDriver::restOn(const std::function<bool(const ScreenLook&)>& accepted) const {
+    return wait(WaitFor::Rest, nullptr, accepted);
+}
+
+GameBar MenuDriver::restingBar() const {
+    const Waited rested = rest();
+    if (!rested.answered()) {
+        std::printf("no rest: %s\n", rested.how.c_str());
+        return {};
+    }
+    return inGameUnits(rested.look.bar, geometry_);
+}
+
+::testing::AssertionResult MenuDriver::restingHighlight(GameBar* bar) const {
+    const Waited rested = restOn([](const ScreenLook& look) { return !look.bar.empty(); });
+    *bar = inGameUnits(rested.look.bar, geometry_);
+    if (!rested.answered()) {
+        return ::testing::AssertionFailure() << "no highlight came to rest: " << rested.how << "; "
+                                             << where(rested.look);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult MenuDriver::open(const MenuRows& menu, const std::string& row) {
@@ -363,9 +271,10 @@ GameBar MenuDriver::highlightWithin(std::chrono::milliseconds limit) const {
     if (at < 0) {
         return ::testing::AssertionFailure() << menu.name << " has no row \"" << row << "\"";
     }
-    const GameBar bar = highlightWithin(20s);
-    if (bar.empty()) {
-        return ::testing::AssertionFailure() << "no highlight came to rest on screen: " << menu.name << " is not up";
+    GameBar bar;
+    const ::testing::AssertionResult rested = restingHighlight(&bar);
+    if (!rested) {
+        return ::testing::AssertionFailure() << menu.name << " is not up: " << rested.message();
     }
     placeRows(menu, at, bar);
     const ::testing::AssertionResult shown = rowsShowText();
@@ -425,7 +334,14 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     return {rowLeft_, top, rowRight_, top + rowHeight_};
 }
 
-::testing::AssertionResult MenuDriver::isOn(const std::string& row) const { return rests(row, restingBar()); }
+::testing::AssertionResult MenuDriver::isOn(const std::string& row) const {
+    const Waited rested = rest();
+    if (!rested.answered()) {
+        return ::testing::AssertionFailure() << "waiting to see " << row << ": " << rested.how << "; "
+                                             << where(rested.look);
+    }
+    return rests(row, inGameUnits(rested.look.bar, geometry_));
+}
 
 ::testing::AssertionResult MenuDriver::rests(const std::string& row, const GameBar& bar) const {
     if (menu_ == nullptr) {
@@ -444,25 +360,28 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
 }
 
 ::testing::AssertionResult MenuDriver::tapTo(const std::string& key, const std::string& row) {
-    GameBar landed;
-    return tapTo(key, row, restingBar(), &landed);
+    const Waited from = rest();
+    if (!from.answered()) {
+        return ::testing::AssertionFailure() << "before " << key << " to " << row << ": " << from.how;
+    }
+    ScreenLook landed;
+    return tapTo(key, row, from.look, &landed);
 }
 
-::testing::AssertionResult MenuDriver::tapTo(const std::string& key, const std::string& row, const GameBar& from,
-                                             GameBar* landed) {
+::testing::AssertionResult MenuDriver::tapTo(const std::string& key, const std::string& row, const ScreenLook& from,
+                                             ScreenLook* landed) {
     if (menu_ == nullptr) {
         return ::testing::AssertionFailure() << "no menu is open";
     }
-    const ::testing::AssertionResult moved = stepUntil([&] { quickTap(key); },
-                                                       [&] { return !sameGameBar(barNow(), from); },
-                                                       key + " to move the highlight to " + row);
+    const GameBar fromBar = inGameUnits(from.bar, geometry_);
+    const std::string what = key + " from " + rowName(rowOf(fromBar)) + " to " + row;
+    const ::testing::AssertionResult moved = step([&] { quickTap(key); }, what, WaitFor::Rest, {}, &from, landed);
     if (!moved) {
         return moved;
     }
-    *landed = restingBar();
-    const ::testing::AssertionResult on = rests(row, *landed);
+    const ::testing::AssertionResult on = rests(row, inGameUnits(landed->bar, geometry_));
     if (!on) {
-        return ::testing::AssertionFailure() << key << " from " << rowName(rowOf(from)) << ": " << on.message();
+        return ::testing::AssertionFailure() << what << ": " << on.message();
     }
     return on;
 }
@@ -476,19 +395,22 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
         return ::testing::AssertionFailure() << menu_->name << " has no row \"" << row << "\"";
     }
     const int count = int(rowTops_.size());
-    // Each step starts from where the last one was seen to rest.
-    GameBar rested = restingBar();
-    int at = rowOf(rested);
+    // Each step starts from where the last one came to rest.
+    Waited rested = rest();
+    if (!rested.answered()) {
+        return ::testing::AssertionFailure() << "on the way to " << row << ": " << rested.how;
+    }
+    int at = rowOf(inGameUnits(rested.look.bar, geometry_));
     if (at < 0) {
-        return ::testing::AssertionFailure() << "the highlight rests on no row: " << landing();
+        return ::testing::AssertionFailure() << "on the way to " << row << ": " << where(rested.look);
     }
     while (at != target) {
         const int down = (target - at + count) % count;
         const bool goDown = down <= count - down;
         const int next = (at + (goDown ? 1 : count - 1)) % count;
-        const GameBar from = rested;
+        const ScreenLook from = rested.look;
         const ::testing::AssertionResult step =
-            tapTo(goDown ? "Down" : "Up", menu_->rows[std::size_t(next)].label, from, &rested);
+            tapTo(goDown ? "Down" : "Up", menu_->rows[std::size_t(next)].label, from, &rested.look);
         if (!step) {
             return ::testing::AssertionFailure() << "on the way to " << row << ": " << step.message();
         }
@@ -505,10 +427,10 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     if (isOn(row)) {
         return ::testing::AssertionFailure() << row << " is highlighted already: a hover there would show nothing";
     }
-    const int x = int(std::lround(target.centreX()));
-    const int y = int(std::lround(target.centreY()));
-    for (int walk = 1; walk < kStepTries && !walkGameCursorTo(x, y); ++walk) {
-        std::printf("the game stalled through a walk of the cursor to %s: walked again\n", row.c_str());
+    if (!walkGameCursorTo(int(std::lround(target.centreX())), int(std::lround(target.centreY())))) {
+        return ::testing::AssertionFailure() << "the game stalled past the driver's bound through a walk of the "
+                                                "cursor to "
+                                             << row;
     }
     const ::testing::AssertionResult on = isOn(row);
     if (!on) {
@@ -519,64 +441,46 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
 
 ::testing::AssertionResult MenuDriver::changeChoice(const std::string& key, const std::string& from,
                                                     const std::string& to) {
-    const GameBar bar = restingBar();
-    const int at = rowOf(bar);
-    if (at < 0) {
-        return ::testing::AssertionFailure() << "no highlighted choice to change: " << landing();
+    const Waited rested = rest();
+    const int at = rowOf(inGameUnits(rested.look.bar, geometry_));
+    if (!rested.answered() || at < 0) {
+        return ::testing::AssertionFailure() << "no highlighted choice to change: " << rested.how << " "
+                                             << where(rested.look);
     }
-    // The value stands right-aligned at the bar's right end; the label, and the game's spinning
-    // cursor where it rests over the middle of the menus, lie further left.
-    const auto valueLook = [] {
-        const ScreenImage image = captureScreen();
-        Bar valueEnd = highlightBar(image);
-        valueEnd.left = valueEnd.right - (valueEnd.right - valueEnd.left) / kValueShare;
-        return pixelsInside(image, valueEnd);
-    };
-    // A look may catch a frame half drawn over the last: a value's look is one that holds through
-    // new frames.
-    const auto settledValueLook = [&] {
-        std::vector<unsigned int> seen = valueLook();
-        for (int looks = 0; looks < kRestFrames * 10; ++looks) {
-            waitForNewFrames(1);
-            std::vector<unsigned int> now = valueLook();
-            if (now == seen) {
-                break;
-            }
-            seen = std::move(now);
-        }
-        return seen;
-    };
-    std::map<std::string, std::vector<unsigned int>>& looks = choiceLooks_[rowName(at)];
-    const auto known = [&](const std::vector<unsigned int>& pixels) {
+    // The value stands right-aligned at the bar's right end; the label, and the game's cursor where
+    // it rests over the middle of the menus, lie further left.
+    std::map<std::string, std::vector<unsigned char>>& looks = choiceLooks_[rowName(at)];
+    const auto known = [&](const std::vector<unsigned char>& text) {
         for (const auto& [value, seen] : looks) {
-            if (seen == pixels) {
+            if (seen == text) {
                 return value;
             }
         }
         return std::string("a value not seen before");
     };
-    const std::vector<unsigned int> before = settledValueLook();
+    const std::vector<unsigned char> before = barEndText(rested.look, kValueShare);
     if (looks.count(from) == 0) {
         looks[from] = before;
     } else if (looks[from] != before) {
         return ::testing::AssertionFailure() << rowName(at) << " shows " << known(before) << ", not " << from;
     }
-    const ::testing::AssertionResult changed = stepUntil([&] { quickTap(key); },
-                                                         [&] { return valueLook() != before; },
-                                                         key + " to change " + rowName(at) + " from " + from);
+    ScreenLook landed;
+    const ::testing::AssertionResult changed =
+        step([&] { quickTap(key); }, key + " to change " + rowName(at) + " from " + from, WaitFor::Rest, {},
+             &rested.look, &landed);
     if (!changed) {
         return changed;
     }
-    const int now = rowOf(restingBar());
-    const std::vector<unsigned int> after = settledValueLook();
-    if (now != at) {
-        return ::testing::AssertionFailure() << key << " on " << rowName(at) << " moved the highlight: " << landing();
+    if (rowOf(inGameUnits(landed.bar, geometry_)) != at) {
+        return ::testing::AssertionFailure() << key << " on " << rowName(at) << " moved the highlight: "
+                                             << where(landed);
     }
+    const std::vector<unsigned char> after = barEndText(landed, kValueShare);
     const std::string seen = known(after);
     const bool seenAsAnother = looks.count(seen) != 0 && seen != to;
-    if (seenAsAnother || (looks.count(to) != 0 && looks[to] != after)) {
-        return ::testing::AssertionFailure() << key << " on " << rowName(at) << " changed " << from << " to " << seen
-                                             << ", not to " << to;
+    if (after == before || seenAsAnother || (looks.count(to) != 0 && looks[to] != after)) {
+        return ::testing::AssertionFailure() << key << " on " << rowName(at) << " changed " << from << " to "
+                                             << (after == before ? from : seen) << ", not to " << to;
     }
     looks[to] = after;
     return ::testing::AssertionSuccess();
@@ -584,32 +488,117 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
 
 ::testing::AssertionResult MenuDriver::tapUntil(const std::string& key, const std::function<bool()>& done,
                                                 const std::string& what) {
-    return stepUntil([&] { quickTap(key); }, done, key + " to bring " + what);
+    return step([&] { quickTap(key); }, key + " to bring " + what, WaitFor::Leaving,
+                [&](const ScreenLook&) { return done(); }, nullptr, nullptr);
 }
 
-::testing::AssertionResult MenuDriver::clickUntil(const std::function<bool()>& done, const std::string& what,
-                                                  const std::function<void()>& aim) {
-    return stepUntil(
-        [&] {
-            if (aim) {
-                aim();
-            }
-            // Held a little: a click acts on its release, or on its press for the maker's logo.
-            xdotool({"mousedown", "1"});
-            pause(100ms);
-            xdotool({"mouseup", "1"});
-        },
-        done, "a click to bring " + what);
+::testing::AssertionResult MenuDriver::tapInPlay(const std::string& key, const std::function<bool()>& done,
+                                                 const std::string& what) {
+    return step([&] { quickTap(key); }, key + " in play to bring " + what, WaitFor::Leaving,
+                [&](const ScreenLook&) { return done(); }, nullptr, nullptr, true);
+}
+
+namespace {
+
+// A left click held a little: a click acts on its release, or on its press for the maker's logo.
+void click() {
+    xdotool({"mousedown", "1"});
+    pause(100ms);
+    xdotool({"mouseup", "1"});
+}
+
+} // namespace
+
+::testing::AssertionResult MenuDriver::clickUntil(const std::function<bool()>& done, const std::string& what) {
+    return step(click, "a click to bring " + what, WaitFor::Leaving, [&](const ScreenLook&) { return done(); },
+                nullptr, nullptr);
 }
 
 ::testing::AssertionResult MenuDriver::tapUntilTheHighlightLeaves(const std::string& key) {
-    const GameBar from = restingBar();
-    return tapUntil(key, [&] { return !sameGameBar(barNow(), from); }, "the highlight away from where it rested");
+    return stepUntilTheHighlightLeaves([&] { quickTap(key); }, key);
 }
 
 ::testing::AssertionResult MenuDriver::clickUntilTheHighlightLeaves() {
-    const GameBar from = restingBar();
-    return clickUntil([&] { return !sameGameBar(barNow(), from); }, "the highlight away from where it rested");
+    return stepUntilTheHighlightLeaves(click, "a click");
+}
+
+::testing::AssertionResult MenuDriver::stepUntilTheHighlightLeaves(const std::function<void()>& action,
+                                                                   const std::string& what) {
+    const Waited from = rest();
+    if (!from.answered()) {
+        return ::testing::AssertionFailure() << "before " << what << ": " << from.how << "; " << where(from.look);
+    }
+    const auto left = [&](const ScreenLook& look) {
+        return look.bar.empty() ? !from.look.bar.empty() : !look.bar.near(from.look.bar);
+    };
+    return step(action, what + " to move the highlight from where it rested", WaitFor::Leaving, left, &from.look,
+                nullptr);
+}
+
+::testing::AssertionResult MenuDriver::pageThrough(const std::string& key, int count,
+                                                   const std::function<void(int)>& shot) {
+    const Waited first = rest();
+    if (!first.answered() || !first.look.bar.empty()) {
+        return ::testing::AssertionFailure() << "no first page came to rest: " << first.how << " " << where(first.look);
+    }
+    std::vector<ScreenLook> pages = {first.look};
+    for (int page = 1; page <= count; ++page) {
+        shot(page);
+        ScreenLook landed;
+        const ::testing::AssertionResult turned =
+            step([&] { quickTap(key); }, key + " on page " + std::to_string(page) + " of " + std::to_string(count),
+                 WaitFor::Rest, {}, &pages.back(), &landed);
+        if (!turned) {
+            return turned;
+        }
+        int alikePage = 0;
+        for (std::size_t i = 0; i < pages.size() && alikePage == 0; ++i) {
+            alikePage = alike(landed, pages[i]) ? int(i) + 1 : 0;
+        }
+        const std::string fault = pageTurnFault(key, page, count, alikePage, !landed.bar.empty());
+        if (!fault.empty()) {
+            return ::testing::AssertionFailure() << fault << ": " << where(landed);
+        }
+        pages.push_back(std::move(landed));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string pageTurnFault(const std::string& key, int page, int count, int alikePage, bool menu) {
+    const std::string on = key + " on page " + std::to_string(page) + " of " + std::to_string(count);
+    if (page < count && menu) {
+        return on + " closed the pages: a page short";
+    }
+    if (page == count && !menu) {
+        return on + " brought another page, not the menu back: a page too many";
+    }
+    if (!menu && alikePage > 0) {
+        return on + " brought page " + std::to_string(alikePage) + " again, not page " + std::to_string(page + 1);
+    }
+    return {};
+}
+
+::testing::AssertionResult MenuDriver::step(const std::function<void()>& action, const std::string& what,
+                                            WaitFor waitFor, const std::function<bool(const ScreenLook&)>& accepted,
+                                            const ScreenLook* from, ScreenLook* landed, bool inPlay) {
+    Waited before;
+    if (from == nullptr && !inPlay) {
+        before = rest();
+        if (!before.answered()) {
+            return ::testing::AssertionFailure() << "before " << what << ": " << before.how << "; "
+                                                 << where(before.look);
+        }
+        from = &before.look;
+    }
+    action();
+    const Waited answer = wait(waitFor, from, accepted);
+    if (landed != nullptr) {
+        *landed = answer.look;
+    }
+    if (answer.answered()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << what << ": " << answer.how << "; " << where(answer.look);
 }
 
 std::string MenuDriver::rowName(int index) const {
@@ -629,36 +618,17 @@ std::string MenuDriver::rowsText() const {
     return text.str();
 }
 
-std::string MenuDriver::landing() const {
-    const GameBar bar = restingBar();
+std::string MenuDriver::where(const ScreenLook& look) const {
+    const GameBar bar = inGameUnits(look.bar, geometry_);
+    if (bar.empty()) {
+        return "no highlight shows";
+    }
     std::ostringstream text;
-    text << "the highlight rests on " << rowName(rowOf(bar)) << " (" << bar << ")";
+    text << "the highlight is on " << rowName(rowOf(bar)) << " (" << bar << ")";
     if (menu_ != nullptr) {
         text << " in " << menu_->name << " " << rowsText();
     }
     return text.str();
-}
-
-::testing::AssertionResult MenuDriver::stepUntil(const std::function<void()>& step,
-                                                 const std::function<bool()>& answered, const std::string& what) {
-    for (int tries = 1;; ++tries) {
-        step();
-        switch (awaitAnswer(answered)) {
-        case Answer::Came:
-            return ::testing::AssertionSuccess();
-        case Answer::NotCame:
-            return ::testing::AssertionFailure() << "the game drew on and did not answer " << what << ": "
-                                                 << landing();
-        case Answer::Stalled:
-            break;
-        }
-        if (tries == kStepTries) {
-            return ::testing::AssertionFailure() << "the game drew no frame for " << kStallLimit.count()
-                                                 << " s after each of " << kStepTries << " tries of " << what
-                                                 << ": " << landing();
-        }
-        std::printf("the game stalled before it took %s: made again\n", what.c_str());
-    }
 }
 
 ::testing::AssertionResult MenuDriver::rowsShowText() const {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "menu_rows.h"
+#include "rest_watch.h"
 #include "screen_capture.h"
+#include "screen_look.h"
 
 #include <gtest/gtest.h>
 
@@ -14,30 +16,8 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
-
-// The menus' highlight bar; the only large area of this exact colour.
-constexpr unsigned int kHighlightPink = 0xFD0BAD;
-
-// The menus' highlight bar in screen pixels, edges included; empty when no row is highlighted.
-struct Bar {
-    int left = 0;
-    int top = 0;
-    int right = -1;
-    int bottom = -1;
-
-    bool empty() const { return right < left; }
-    int centreX() const { return (left + right) / 2; }
-    int centreY() const { return (top + bottom) / 2; }
-    bool near(const Bar& other) const;
-};
-
-std::ostream& operator<<(std::ostream& out, const Bar& bar);
-
-// The bar is the tallest band of rows crossed by a long highlight run, or by the band's own two
-// edges where the game's cursor lies over it; the logo's pink outline gives only short runs, and a
-// thin pink rule on a page is no bar.
-Bar highlightBar(const ScreenImage& image);
 
 struct WindowGeometry {
     int x = 0;
@@ -49,17 +29,9 @@ struct WindowGeometry {
 // The place and size of a window on the screen, by its xdotool id.
 WindowGeometry windowGeometry(const std::string& window);
 
-// One look at the screen: the highlight and which frame the game had drawn (a hash of the pixels:
-// the backdrop and the game move in every frame, so a new hash is a new frame).
-struct Look {
-    Bar bar;
-    std::size_t frame = 0;
-};
-
-Look look();
-
-// Waits until the game has drawn that many new frames; false when it drew fewer within the limit.
-bool waitForNewFrames(int count, std::chrono::milliseconds limit = std::chrono::seconds(15));
+// Waits until the game has drawn that many new frames; false when it stalled past the driver's
+// bound first.
+bool waitForNewFrames(int count);
 
 // A key pressed and released at once, nearly always within one of the game's event polls: however
 // long the game stalls, it never sees the key held past the menus' repeat delay.
@@ -68,8 +40,7 @@ bool quickTap(const std::string& key);
 // The game hides and frees the pointer, reading only how far it moves: pushed far into a corner,
 // its cursor stops there, and from the corner nearest (x, y) small steps walk it to that point in
 // the cursor's units. Each step waits for the game to draw new frames, so that it has taken the step
-// before the next comes. False when the game drew none through a step: stalled, it may have taken
-// steps together, and the walk may be made again.
+// before the next comes; false when the game stalled past the driver's bound through one.
 bool walkGameCursorTo(int x, int y);
 
 // The highlight bar in the game's own units, 1280 across whatever the window's size, so that bars of
@@ -91,25 +62,40 @@ std::ostream& operator<<(std::ostream& out, const GameBar& bar);
 
 GameBar inGameUnits(const Bar& bar, const WindowGeometry& window);
 
-// Drives the game's list menus through the window it is told of. A step is a quick tap, a click or
-// a walk of the cursor; what came of it is read once the highlight rests, by the index of its row in
-// the open menu. A step is made again only when the game drew no frame after taking it (it was
-// stalled); a step the game took and answered wrongly, or not at all, fails, naming the row where
-// the highlight landed.
+// How a wait ended: its verdict, the last look (the look at rest, when it came to rest) and, unless
+// answered, why not.
+struct Waited {
+    Verdict verdict = Verdict::Waiting;
+    ScreenLook look;
+    std::string how;
+
+    bool answered() const { return verdict == Verdict::Answered; }
+};
+
+// Drives the game's list menus and pages through the window it is told of. Every step (a quick tap
+// or a click) starts from the screen at rest, is made once, and is waited for: a stalled game up to
+// the driver's bound, a game that draws on until the step is answered or its answer span has passed.
+// What came of it is read from the look at rest, by the index of its row in the open menu; a step
+// answered wrongly, or not at all, fails, naming where the screen rests.
 class MenuDriver {
 public:
     // The game's window by its xdotool id; its geometry turns screen pixels into game units.
     void useWindow(const std::string& window);
     const WindowGeometry& geometry() const { return geometry_; }
+    // Tells the driver whether the game still runs: a wait ends when it has ended.
+    void watchGame(std::function<bool()> running) { gameRunning_ = std::move(running); }
 
     // One look at the highlight.
     GameBar barNow() const;
-    // The highlight once it has stayed put through new frames for a while: a transition glides the
-    // menus' box, and a stalled game stops drawing for a moment. After the limit, the last look.
-    GameBar restingBar(std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
-    // Waits for a highlight to show and then to rest; empty when none showed within the limit (a
-    // menu gliding in, or a game stalled a moment, shows none for a while).
-    GameBar highlightWithin(std::chrono::milliseconds limit) const;
+    // The screen once at rest, by the driver's one rule (see RestWatch): a look that held past the
+    // longest menu transition through new frames.
+    Waited rest() const;
+    // The screen at rest on a look that accepted() takes; the verdict says when none came.
+    Waited restOn(const std::function<bool(const ScreenLook&)>& accepted) const;
+    // The highlight at rest; empty when none rests there (or the screen never came to rest).
+    GameBar restingBar() const;
+    // Waits for a highlight to come and rest; false, with why, when none did.
+    ::testing::AssertionResult restingHighlight(GameBar* bar) const;
 
     // The menu now shown, its highlight resting on the named row: where its other rows lie follows
     // from that bar, one row pitch (the bar's height and a gap) apart plus what the table adds. Fails
@@ -135,43 +121,69 @@ public:
     // to `to`. A value is known by its look on screen, learnt the first time the driver is told it.
     ::testing::AssertionResult changeChoice(const std::string& key, const std::string& from, const std::string& to);
 
-    // A quick tap of the key, after which done() must come to hold.
+    // From the screen at rest, a quick tap of the key, after which done() must come to hold.
     ::testing::AssertionResult tapUntil(const std::string& key, const std::function<bool()>& done,
                                         const std::string& what);
-    // A left click, after aim() (a walk of the cursor, say), after which done() must come to hold.
-    ::testing::AssertionResult clickUntil(const std::function<bool()>& done, const std::string& what,
-                                          const std::function<void()>& aim = {});
+    // The same from the game in play, which takes keys at any time and never rests.
+    ::testing::AssertionResult tapInPlay(const std::string& key, const std::function<bool()>& done,
+                                         const std::string& what);
+    // From the screen at rest, a left click, after which done() must come to hold.
+    ::testing::AssertionResult clickUntil(const std::function<bool()>& done, const std::string& what);
     // Taps the key; the highlight must leave the place where it rested (or come, or go).
     ::testing::AssertionResult tapUntilTheHighlightLeaves(const std::string& key);
     // Clicks; the highlight must leave the place where it rested.
     ::testing::AssertionResult clickUntilTheHighlightLeaves();
 
+    // From the first of `count` pages shown one after another, a tap of the key on each at rest: the
+    // next page must come to rest, told from every page before it by its look, and the tap on the
+    // last page must bring a menu back. shot(page) is called on each page at rest.
+    ::testing::AssertionResult pageThrough(const std::string& key, int count, const std::function<void(int)>& shot);
+
 private:
-    // The tap from the highlight resting on `from`; where it came to rest lands in *landed.
-    ::testing::AssertionResult tapTo(const std::string& key, const std::string& row, const GameBar& from,
-                                     GameBar* landed);
+    // Waits as `waitFor` says, numbering looks against `before` (none: a wait for rest alone);
+    // accepted() says which looks the wait may end on.
+    Waited wait(WaitFor waitFor, const ScreenLook* before,
+                const std::function<bool(const ScreenLook&)>& accepted = {}) const;
+    // A look at the screen, scaled by the window's width.
+    ScreenLook lookHere() const;
+    // How a wait ends once the game has ended: answered when it was to leave the screen and the screen
+    // shows what it should bring.
+    Waited ended(WaitFor waitFor, const std::function<bool(const ScreenLook&)>& accepted) const;
+    // Makes the step once from the look at rest `from` (null: waits for rest first, unless in play)
+    // and waits for its answer; the look it ended on lands in *landed.
+    ::testing::AssertionResult step(const std::function<void()>& action, const std::string& what, WaitFor waitFor,
+                                    const std::function<bool(const ScreenLook&)>& accepted, const ScreenLook* from,
+                                    ScreenLook* landed, bool inPlay = false);
+    // The action from the screen at rest; the highlight must leave the place where it rested.
+    ::testing::AssertionResult stepUntilTheHighlightLeaves(const std::function<void()>& action, const std::string& what);
+    // The tap from the look at rest `from` (a highlight on a row); where it came to rest lands in *landed.
+    ::testing::AssertionResult tapTo(const std::string& key, const std::string& row, const ScreenLook& from,
+                                     ScreenLook* landed);
     // The bar, seen at rest, lies on the named row.
     ::testing::AssertionResult rests(const std::string& row, const GameBar& bar) const;
     // Where each row of the menu lies, its highlight bar on row `at`.
     void placeRows(const MenuRows& menu, int at, const GameBar& bar);
     std::string rowName(int index) const;
     std::string rowsText() const;
-    // Where the highlight rests now, by row, for a failure's message.
-    std::string landing() const;
-    // Makes the step, again while the game was stalled through it, until answered() holds.
-    ::testing::AssertionResult stepUntil(const std::function<void()>& step, const std::function<bool()>& answered,
-                                         const std::string& what);
+    // Where the look shows the highlight, by row, for a failure's message.
+    std::string where(const ScreenLook& look) const;
     // Whether the text of every row stands where the rows' places say, in a look at the screen.
     ::testing::AssertionResult rowsShowText() const;
 
     std::string window_;
     WindowGeometry geometry_;
+    std::function<bool()> gameRunning_;
     const MenuRows* menu_ = nullptr;
     std::vector<float> rowTops_;
     float rowLeft_ = 0.0f;
     float rowRight_ = 0.0f;
     float rowHeight_ = 0.0f;
     float pitch_ = 0.0f;
-    // The looks of choice values seen so far, by row and value: pixels inside the highlight bar.
-    std::map<std::string, std::map<std::string, std::vector<unsigned int>>> choiceLooks_;
+    // The looks of choice values seen so far, by row and value: text pixels at the bar's end.
+    std::map<std::string, std::map<std::string, std::vector<unsigned char>>> choiceLooks_;
 };
+
+// What a page turn brought, told by the driver from the pages before it: `alikePage`, the number
+// (from 1) of an earlier page it looks like, 0 for none; `menu`, whether a highlight came. Empty when
+// it brought what was due after page `page` of `count`, else what went wrong there.
+std::string pageTurnFault(const std::string& key, int page, int count, int alikePage, bool menu);

@@ -2,7 +2,7 @@
 // test's own, at 1280 x 720 (where the screen's centre lies on the main menu's list) and at
 // 1920 x 1080. The main menu opens on its first entry, and a window re-created by the options menu
 // or by a click on the maker's logo leaves the menu as it was for the steps that follow. Each step
-// reads the row it landed on; it is made again only when the game drew no frame after it.
+// starts from the screen at rest, is made once, and reads the row it landed on.
 #include "game_process.h"
 #include "menu_screen.h"
 #include "screen_capture.h"
@@ -59,6 +59,7 @@ protected:
         ASSERT_FALSE(window.empty()) << (replaced.empty() ? "no window came" : "no new window came");
         ASSERT_TRUE(xdotool({"windowfocus", "--sync", window}));
         menus.useWindow(window);
+        menus.watchGame([this] { return game.running(); });
     }
 
     // A new window has replaced the one the test knows.
@@ -77,7 +78,7 @@ protected:
         // The rows are known from the menu as it opens: wherever the walk leaves the highlight, the
         // keys go on from that row.
         ASSERT_NO_FATAL_FAILURE(startGame());
-        walkGameCursorTo(kRestingX, kRestingY);
+        ASSERT_TRUE(walkGameCursorTo(kRestingX, kRestingY)) << "the game stalled past the driver's bound";
         ASSERT_TRUE(menus.moveTo("Options"));
         rows.options = menus.restingBar();
         ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
@@ -89,12 +90,12 @@ protected:
         EXPECT_GT(rows.back.top, rows.controlType.bottom);
     }
 
-    // A left click that re-creates the window: the new one gets the focus once it is up. The click
-    // is made again, after aim(), only when the game stalled before it took the click.
+    // A left click, after aim(), that re-creates the window: the new one gets the focus once it is up.
     void clickAndRefocus(const std::function<bool()>& answered = [] { return false; },
-                         const std::function<void()>& aim = {}) {
+                         const std::function<void()>& aim = [] {}) {
         const std::string old = window;
-        ASSERT_TRUE(menus.clickUntil([&] { return windowReplaced() || answered(); }, "a new window", aim));
+        ASSERT_NO_FATAL_FAILURE(aim());
+        ASSERT_TRUE(menus.clickUntil([&] { return windowReplaced() || answered(); }, "a new window"));
         ASSERT_NO_FATAL_FAILURE(findAndFocusWindow(old));
     }
 
@@ -183,11 +184,10 @@ TEST_P(PointerTest, ClickOnTheMakersLogoLeavesFullScreenAndActivatesNothingElse)
     const char* path = std::getenv("PATH");
     ASSERT_NO_FATAL_FAILURE(startGame({"PATH=" + bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}));
 
-    // The logo shows no highlight to check a walk by: a click that brought nothing follows a new walk.
     // The walk may pass over a row; the click must leave the menu as the walk left it.
     GameBar before;
     ASSERT_NO_FATAL_FAILURE(clickAndRefocus([&] { return fs::exists(record); }, [&] {
-        walkGameCursorTo(kLogoCentreX, kLogoCentreY);
+        ASSERT_TRUE(walkGameCursorTo(kLogoCentreX, kLogoCentreY)) << "the game stalled past the driver's bound";
         before = menus.restingBar();
         shoot("20_logo_hovered");
     }));

@@ -1,0 +1,79 @@
+// What of the screen the end-to-end driver reads for rest: the menus' highlight bar with the text of
+// its row, or a page's text profile, and which frame the game had drawn. The backdrop and the
+// crosshair move in every frame and are left out.
+#pragma once
+
+#include "screen_capture.h"
+
+#include <cstddef>
+#include <ostream>
+#include <vector>
+
+// The menus' highlight bar; the only large area of this exact colour.
+constexpr unsigned int kHighlightPink = 0xFD0BAD;
+// Menu and page text at rest is pure white; text fading in or out is not.
+constexpr unsigned int kTextWhite = 0xFFFFFF;
+
+// The menus' highlight bar in screen pixels, edges included; empty when no row is highlighted.
+struct Bar {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+
+    bool empty() const { return right < left; }
+    int centreX() const { return (left + right) / 2; }
+    int centreY() const { return (top + bottom) / 2; }
+    bool near(const Bar& other) const;
+    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Bar& bar);
+
+// The bar is the tallest filled band of rows crossed by a long highlight run, or by the band's own
+// two edges where the game's cursor lies over it; the logo's pink outline gives only short runs, and
+// a thin pink rule or a key's pink outline on a page is no bar.
+Bar highlightBar(const ScreenImage& image);
+
+struct ScreenLook {
+    Bar bar;
+    // Where the crosshair lies over the bar, with room for its white inside its black outline;
+    // empty when it lies off the bar.
+    Bar cursor;
+    // One byte a pixel of the bar, row by row: 1 where it shows text.
+    std::vector<unsigned char> barText;
+    // Text pixels in each row of the screen: a page's profile.
+    std::vector<int> textRows;
+    // Screen pixels a unit of the game across: text pixels grow with its square. Full screen at 1920
+    // unless the driver knows the window.
+    float scale = 1.5f;
+    // A hash of every pixel: the backdrop moves in every frame, so a new hash is a new frame.
+    std::size_t frame = 0;
+
+    bool textAt(int x, int y) const;
+};
+
+ScreenLook lookAt(const ScreenImage& image);
+ScreenLook lookNow();
+
+// Whether two looks show the same: the same bar with the same text outside the crosshair, or with no
+// bar, text profiles that differ by less than the crosshair's turning changes.
+bool alike(const ScreenLook& a, const ScreenLook& b);
+
+// The text pixels of the part of the bar from `share` of its width before its right end to the end,
+// where a choice shows its value, outside the crosshair.
+std::vector<unsigned char> barEndText(const ScreenLook& look, int share);
+
+// Numbers looks for a wait: 0 for one alike the look before the step, the last number for one alike
+// the last look, a new number for any other.
+class LookNumbers {
+public:
+    explicit LookNumbers(const ScreenLook* before);
+    int number(const ScreenLook& look);
+
+private:
+    const ScreenLook* before_;
+    ScreenLook last_;
+    int lastNumber_ = -1;
+    int next_ = 1;
+};
