@@ -431,10 +431,7 @@ TEST_F(EndToEndTest, AClickAtTheEndOfAWavesGameActsOnTheRowUnderTheCrosshair) {
 // frame), just after the click that opened the pages and, the second time, 0.3 s after the Return:
 // each Return is answered by the next page, never taken for a page turn by the glide's end, and the
 // fifth brings the main menu back.
-// Off in the full run: there, full screen under the sanitizers, the game draws a frame or two a
-// second, and the first page's picture lights its keys in the text's white at every frame, so no
-// look of the page holds through the rest span. Run it with --gtest_also_run_disabled_tests.
-TEST_F(EndToEndTest, DISABLED_HowToPlayPagesTurnOneAReturnWithTheGameStoppedAsTheFirstGlidesIn) {
+TEST_F(EndToEndTest, HowToPlayPagesTurnOneAReturnWithTheGameStoppedAsTheFirstGlidesIn) {
     ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
     ASSERT_TRUE(menus.hover("How to Play"));
     ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());

@@ -19,7 +19,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // The game's virtual screen in any window, which its cursor cannot leave.
-constexpr float kGameWidth = 1280.0f;
 constexpr float kGameHeight = 720.0f;
 // Bars compared in game units, which a window of another size scales.
 constexpr float kGameBarTolerance = 4.0f;
@@ -219,9 +218,7 @@ Waited MenuDriver::wait(WaitFor waitFor, const ScreenLook* before,
 }
 
 ScreenLook MenuDriver::lookHere() const {
-    ScreenLook look = lookNow();
-    look.scale = geometry_.width > 0 ? float(geometry_.width) / kGameWidth : look.scale;
-    return look;
+    return lookNow(geometry_);
 }
 
 Waited MenuDriver::ended(WaitFor waitFor, const std::function<bool(const ScreenLook&)>& accepted) const {

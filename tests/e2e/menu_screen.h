@@ -19,13 +19,6 @@
 #include <utility>
 #include <vector>
 
-struct WindowGeometry {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 // The place and size of a window on the screen, by its xdotool id.
 WindowGeometry windowGeometry(const std::string& window);
 

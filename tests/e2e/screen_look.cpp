@@ -20,11 +20,13 @@ constexpr long kFilledShare = 2;
 // its outline.
 constexpr unsigned int kCursorOutline = 0x000000;
 constexpr int kCursorMargin = 8;
-// Text pixels two looks at one page may differ by, where a pixel of the screen is a unit of the
-// game's: pages differ by more. The crosshair, turning over a page's text, changes its own 217 white
-// units and the text it hides, at most 640 units more; looks taken far apart in its turn, as a slow
-// build takes them, differ by up to some 1,100.
-constexpr float kProfileTolerance = 2000.0f;
+// A page's title stands in the window's top 150 units of 720 (76 to 134 in English); its panel, with
+// the text and pictures, starts at 155.
+constexpr float kTitleBandBottom = 150.0f;
+// Title pixels two looks at one page may differ by, where a pixel of the screen is a unit of the
+// game's. The crosshair seldom rests there, but turning over a title it changes its own 217 white
+// units and the text it hides, at most 640 units more, in either look; titles differ by 3,500 and more.
+constexpr float kTitleTolerance = 1500.0f;
 
 // The longest unbroken run of highlight pixels in row y, with the row's outermost ones.
 int highlightRun(const ScreenImage& image, int y, int* left, int* right) {
@@ -98,6 +100,16 @@ bool sameBarText(const ScreenLook& a, const ScreenLook& b) {
     return true;
 }
 
+// The window's rows above a page's panel, inside the screen.
+Bar titleBandOf(const ScreenImage& image, const WindowGeometry& window, float scale) {
+    Bar band;
+    band.left = std::max(window.x, 0);
+    band.top = std::max(window.y, 0);
+    band.right = std::min(window.x + window.width, image.width) - 1;
+    band.bottom = std::min(window.y + int(kTitleBandBottom * scale), image.height) - 1;
+    return band;
+}
+
 } // namespace
 
 bool Bar::near(const Bar& other) const {
@@ -143,14 +155,17 @@ bool ScreenLook::textAt(int x, int y) const {
     return barText[std::size_t(y - bar.top) * std::size_t(width) + std::size_t(x - bar.left)] != 0;
 }
 
-ScreenLook lookAt(const ScreenImage& image) {
+ScreenLook lookAt(const ScreenImage& image, const WindowGeometry& window) {
+    const WindowGeometry whole{0, 0, image.width, image.height};
+    const WindowGeometry& place = window.width > 0 ? window : whole;
     ScreenLook look;
     look.frame = frameOf(image);
+    look.scale = float(place.width) / kGameWidth;
     look.bar = highlightBar(image);
-    look.textRows.assign(std::size_t(std::max(image.height, 0)), 0);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            look.textRows[std::size_t(y)] += image.pixel(x, y) == kTextWhite ? 1 : 0;
+    const Bar title = titleBandOf(image, place, look.scale);
+    for (int y = title.top; y <= title.bottom; ++y) {
+        for (int x = title.left; x <= title.right; ++x) {
+            look.titleText.push_back(image.pixel(x, y) == kTextWhite ? 1 : 0);
         }
     }
     if (look.bar.empty()) {
@@ -165,7 +180,7 @@ ScreenLook lookAt(const ScreenImage& image) {
     return look;
 }
 
-ScreenLook lookNow() { return lookAt(captureScreen()); }
+ScreenLook lookNow(const WindowGeometry& window) { return lookAt(captureScreen(), window); }
 
 bool alike(const ScreenLook& a, const ScreenLook& b) {
     if (a.bar.empty() != b.bar.empty()) {
@@ -174,15 +189,15 @@ bool alike(const ScreenLook& a, const ScreenLook& b) {
     if (!a.bar.empty()) {
         return a.bar.near(b.bar) && sameBarText(a, b);
     }
-    if (a.textRows.size() != b.textRows.size()) {
+    if (a.titleText.size() != b.titleText.size()) {
         return false;
     }
-    int difference = 0;
-    for (std::size_t y = 0; y < a.textRows.size(); ++y) {
-        difference += std::abs(a.textRows[y] - b.textRows[y]);
+    long difference = 0;
+    for (std::size_t i = 0; i < a.titleText.size(); ++i) {
+        difference += a.titleText[i] != b.titleText[i] ? 1 : 0;
     }
     const float scale = std::max(a.scale, b.scale);
-    return float(difference) < kProfileTolerance * scale * scale;
+    return float(difference) < kTitleTolerance * scale * scale;
 }
 
 std::vector<unsigned char> barEndText(const ScreenLook& look, int share) {

@@ -1,6 +1,6 @@
 // What of the screen the end-to-end driver reads for rest: the menus' highlight bar with the text of
-// its row, or a page's text profile, and which frame the game had drawn. The backdrop and the
-// crosshair move in every frame and are left out.
+// its row, or a page's title, and which frame the game had drawn. The backdrop, the crosshair and a
+// page's pictures move in every frame and are left out.
 #pragma once
 
 #include "screen_capture.h"
@@ -13,6 +13,15 @@
 constexpr unsigned int kHighlightPink = 0xFD0BAD;
 // Menu and page text at rest is pure white; text fading in or out is not.
 constexpr unsigned int kTextWhite = 0xFFFFFF;
+// The game's own units across its window, whatever the window's size.
+constexpr float kGameWidth = 1280.0f;
+
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
 
 // The menus' highlight bar in screen pixels, edges included; empty when no row is highlighted.
 struct Bar {
@@ -42,10 +51,11 @@ struct ScreenLook {
     Bar cursor;
     // One byte a pixel of the bar, row by row: 1 where it shows text.
     std::vector<unsigned char> barText;
-    // Text pixels in each row of the screen: a page's profile.
-    std::vector<int> textRows;
-    // Screen pixels a unit of the game across: text pixels grow with its square. Full screen at 1920
-    // unless the driver knows the window.
+    // The band of the window above a page's panel, where its title stands: one byte a pixel, row by
+    // row, 1 where it shows text. The pictures in the panel light parts in the text's white as they
+    // turn, so only the title tells a page at rest.
+    std::vector<unsigned char> titleText;
+    // Screen pixels a unit of the game across: text pixels grow with its square.
     float scale = 1.5f;
     // A hash of every pixel: the backdrop moves in every frame, so a new hash is a new frame.
     std::size_t frame = 0;
@@ -53,11 +63,13 @@ struct ScreenLook {
     bool textAt(int x, int y) const;
 };
 
-ScreenLook lookAt(const ScreenImage& image);
-ScreenLook lookNow();
+// The look of the game's window on the screen; a window of no width is the whole screen, taken for
+// full screen.
+ScreenLook lookAt(const ScreenImage& image, const WindowGeometry& window = {});
+ScreenLook lookNow(const WindowGeometry& window = {});
 
 // Whether two looks show the same: the same bar with the same text outside the crosshair, or with no
-// bar, text profiles that differ by less than the crosshair's turning changes.
+// bar, titles that differ by less than the crosshair's turning over them changes.
 bool alike(const ScreenLook& a, const ScreenLook& b);
 
 // The text pixels of the part of the bar from `share` of its width before its right end to the end,
