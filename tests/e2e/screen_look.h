@@ -16,6 +16,7 @@ constexpr unsigned int kTextWhite = 0xFFFFFF;
 // The game's own units across its window, whatever the window's size.
 constexpr float kGameWidth = 1280.0f;
 
+// A window's place and size on the screen, in screen pixels.
 struct WindowGeometry {
     int x = 0;
     int y = 0;
