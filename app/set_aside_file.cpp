@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +75,52 @@ bool copyToNewFile(int source, const std::string& aside) {
     return copied;
 }
 
+// Up to size bytes at offset, fewer only at the end of the file; -1 on an error.
+ssize_t readAt(int descriptor, char* into, std::size_t size, off_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = pread(descriptor, into + done, size - done, offset + off_t(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += std::size_t(got);
+    }
+    return ssize_t(done);
+}
+
+bool sameContents(int one, int other) {
+    char blockOne[4096];
+    char blockOther[4096];
+    for (off_t offset = 0;; offset += off_t(sizeof blockOne)) {
+        const ssize_t gotOne = readAt(one, blockOne, sizeof blockOne, offset);
+        const ssize_t gotOther = readAt(other, blockOther, sizeof blockOther, offset);
+        if (gotOne < 0 || gotOne != gotOther || std::memcmp(blockOne, blockOther, std::size_t(gotOne)) != 0) {
+            return false;
+        }
+        if (gotOne < ssize_t(sizeof blockOne)) {
+            return true;
+        }
+    }
+}
+
+// A regular file at aside holding what the open source holds.
+bool holdsSameAs(int source, const std::string& aside) {
+    const int kept = open(aside.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (kept < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool same = fstat(kept, &info) == 0 && S_ISREG(info.st_mode) && sameContents(source, kept);
+    close(kept);
+    return same;
+}
+
 } // namespace
 
 std::string setFileAside(const std::string& path, const std::string& label) {
@@ -107,4 +154,21 @@ std::string copyFileAside(const std::string& path, const std::string& label) {
     close(source);
     errno = error;
     return kept;
+}
+
+std::string findCopyAside(const std::string& path, const std::string& label) {
+    const int source = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0) {
+        return {};
+    }
+    std::string found;
+    // Every number is looked at: the player may have removed an earlier copy.
+    for (int number = 1; number <= kMaxSetAsideNumber && found.empty(); ++number) {
+        const std::string aside = asideName(path, label, number);
+        if (holdsSameAs(source, aside)) {
+            found = aside;
+        }
+    }
+    close(source);
+    return found;
 }

@@ -14,3 +14,6 @@ std::string setFileAside(const std::string& path, const std::string& label);
 // Copies the whole file at path, synced, to the same kind of name, leaving path as it is. The
 // copy's path, or empty when no whole copy could be made (errno tells why; nothing is left behind).
 std::string copyFileAside(const std::string& path, const std::string& label);
+// A file already kept under one of those names that holds exactly what path holds now, so a file
+// that stays as it was is not copied again; empty when there is none.
+std::string findCopyAside(const std::string& path, const std::string& label);

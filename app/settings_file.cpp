@@ -205,13 +205,26 @@ struct FaultySettingsFile {
 };
 FaultySettingsFile gFaultySettingsFile;
 
+// A file whose corrected save failed is found as it was at the next start: the copy kept then
+// still stands for it.
+std::string keepAside(const std::string& path, const FaultySettingsFile& file, bool& keptEarlier) {
+    keptEarlier = false;
+    if (!file.copy) {
+        return setFileAside(path, file.label);
+    }
+    const std::string earlier = findCopyAside(path, file.label);
+    keptEarlier = !earlier.empty();
+    return keptEarlier ? earlier : copyFileAside(path, file.label);
+}
+
 // True once nothing faulty waits at path unkept; false while it stays there, unkept.
 bool keepFaultyFile(const std::string& path) {
     FaultySettingsFile& file = gFaultySettingsFile;
     if (!file.waiting) {
         return true;
     }
-    const std::string kept = file.copy ? copyFileAside(path, file.label) : setFileAside(path, file.label);
+    bool keptEarlier = false;
+    const std::string kept = keepAside(path, file, keptEarlier);
     const int error = errno;
     struct stat info {};
     if (kept.empty() && lstat(path.c_str(), &info) == 0) {
@@ -224,8 +237,8 @@ bool keepFaultyFile(const std::string& path) {
         return false;
     }
     if (!kept.empty()) {
-        logMessage("Settings file %s %s: %s %s, %s", path.c_str(), file.why.c_str(),
-                   file.copy ? "copied to" : "kept as", kept.c_str(),
+        const char* const keeping = !file.copy ? "kept as" : keptEarlier ? "already copied to" : "copied to";
+        logMessage("Settings file %s %s: %s %s, %s", path.c_str(), file.why.c_str(), keeping, kept.c_str(),
                    file.copy ? "the rest of it is used as it stands" : "using the defaults");
     }
     file.waiting = false;
@@ -253,7 +266,7 @@ void copyThenSaveWithOptionsReset(const ResetOptions& resets) {
     const std::string why = std::string(resets.size() == 1 ? "holds an option out of its range"
                                                            : "holds options out of their range") +
                             " (" + describe(resets) + ")";
-    gFaultySettingsFile = FaultySettingsFile{true, true, "out-of-range", why, false};
+    gFaultySettingsFile = FaultySettingsFile{true, true, "options-reset", why, false};
     saveAtOnce();
 }
 

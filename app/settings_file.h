@@ -14,10 +14,11 @@ std::string settingsFilePath();
 // renamed to "settings2.dat.<why>-<n>" (why: unreadable, empty, short, not-settings, old-version,
 // out-of-range; n: the first free number) and a log line says so; a folder in its place is logged
 // and left alone. An option out of its range (a volume above 10, a flag byte of 2) alone takes its
-// default: the file is copied to "settings2.dat.out-of-range-<n>", a log line names the option,
-// and the corrected settings are saved at once. When the per-user folder cannot be made or
-// written, one line on stderr says nothing will be saved. A newer version is read with this
-// version's layout, under the same checks. Nothing is saved over a faulty file until it is kept.
+// default: the file is copied to "settings2.dat.options-reset-<n>" (unless a copy there already
+// holds it as it is, as after a corrected save that failed), a log line names the option, and the
+// corrected settings are saved at once. When the per-user folder cannot be made or written, one
+// line on stderr says nothing will be saved. A newer version is read with this version's layout,
+// under the same checks. Nothing is saved over a faulty file until it is kept.
 void loadSettings();
 // Writes gSettings (as version 7) over the file. On success clears gSaveLevel and any retry wait
 // and returns true; on failure the old file and gSaveLevel stay as they were. Nothing is written

@@ -93,7 +93,7 @@ void checkAndRemoveKeptCopies(const std::string& path, const std::uint8_t* data,
     const std::string input(reinterpret_cast<const char*>(data), size);
     const bool defaulted = sameStoredValues(gSettings, defaultSettings());
     const bool optionsReset = kept.size() == 1 &&
-                              kept[0].filename().string().find(".out-of-range-") != std::string::npos &&
+                              kept[0].filename().string().find(".options-reset-") != std::string::npos &&
                               bestResults(fileText(path)) == bestResults(input);
     if (!kept.empty() && !defaulted && !optionsReset) {
         abort();   // a faulty file's values were taken without its best results

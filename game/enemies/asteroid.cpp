@@ -282,7 +282,7 @@ void Asteroid::collisionTriangles(std::vector<Triangle>& out) const {
 
 int Asteroid::typeId() const { return int(EnemyType::Asteroid); }
 
-int Asteroid::scoreValue() const { return kNoWorth; }
+int Asteroid::scoreValue() const { return killWorth(Kill::Worthless); }
 
 int Asteroid::threatWeight() const { return 10; }
 

@@ -267,7 +267,7 @@ void Beamer::drawBody(Renderer& renderer, float x, float y, float scale, float a
 
 int Beamer::typeId() const { return int(EnemyType::Beamer); }
 
-int Beamer::scoreValue() const { return kBeamerWorth; }
+int Beamer::scoreValue() const { return killWorth(Kill::Beamer); }
 
 int Beamer::threatWeight() const { return 30; }
 

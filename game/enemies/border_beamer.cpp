@@ -267,7 +267,7 @@ BorderBeamerPair buildBorderBeamerPair(Game* game, int scheduleId) {
 
 int BorderBeamer::typeId() const { return int(EnemyType::BorderBeamer); }
 
-int BorderBeamer::scoreValue() const { return kNoWorth; }
+int BorderBeamer::scoreValue() const { return killWorth(Kill::Worthless); }
 
 int BorderBeamer::threatWeight() const { return 15; }
 

@@ -125,7 +125,7 @@ void BulletEnemy::rebuildModel() {
 
 int BulletEnemy::typeId() const { return int(EnemyType::BulletEnemy); }
 
-int BulletEnemy::scoreValue() const { return kNoWorth; }
+int BulletEnemy::scoreValue() const { return killWorth(Kill::Worthless); }
 
 int BulletEnemy::threatWeight() const { return 0; }
 

@@ -129,7 +129,7 @@ void Diver::collisionTriangles(std::vector<Triangle>& out) const {
 
 int Diver::typeId() const { return int(EnemyType::Diver); }
 
-int Diver::scoreValue() const { return kDiverWorth; }
+int Diver::scoreValue() const { return killWorth(Kill::Diver); }
 
 int Diver::threatWeight() const { return 15; }
 

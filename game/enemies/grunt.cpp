@@ -126,7 +126,7 @@ void Grunt::drawBody(Renderer& renderer, float x, float y, float scale, float al
 
 int Grunt::typeId() const { return int(EnemyType::Grunt); }
 
-int Grunt::scoreValue() const { return kGruntWorth; }
+int Grunt::scoreValue() const { return killWorth(Kill::Grunt); }
 
 int Grunt::threatWeight() const { return 8; }
 

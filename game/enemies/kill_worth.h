@@ -4,17 +4,59 @@
 
 #include <algorithm>
 
-constexpr int kGruntWorth = 10;
-constexpr int kMissileWorth = 2;
-constexpr int kMissileEmitterWorth = 30;
-constexpr int kTadpoleWorth[3] = {5, 10, 20};   // by generation: 0 (split twice) to 2 (as it arrives)
-constexpr int kDiverWorth = 20;
-constexpr int kBeamerWorth = 30;
-constexpr int kLoneSnakeWorth = 40;             // a segment with no neighbour left
-// Border beamers, asteroids, patrols and their stations, bullets, and a segment still linked.
-constexpr int kNoWorth = 0;
+enum class Kill : int {
+    Grunt,
+    Missile,
+    MissileEmitter,
+    TadpoleSplitTwice,   // generation 0
+    TadpoleSplitOnce,    // generation 1
+    TadpoleWhole,        // generation 2, as it arrives
+    Diver,
+    Beamer,
+    LoneSnake,           // a segment with no neighbour left
+    Worthless,           // border beamers, asteroids, patrols and their stations, bullets, a linked segment
+    Count
+};
+
+struct KillWorthRow {
+    Kill kill;
+    int worth;
+};
+
+constexpr KillWorthRow kKillWorths[] = {
+    {Kill::Grunt, 10},
+    {Kill::Missile, 2},
+    {Kill::MissileEmitter, 30},
+    {Kill::TadpoleSplitTwice, 5},
+    {Kill::TadpoleSplitOnce, 10},
+    {Kill::TadpoleWhole, 20},
+    {Kill::Diver, 20},
+    {Kill::Beamer, 30},
+    {Kill::LoneSnake, 40},
+    {Kill::Worthless, 0},
+};
+
+// Rows stand at their kill's index, so killWorth reads one row without a search.
+constexpr bool killWorthsInOrder() {
+    int index = 0;
+    for (const KillWorthRow& row : kKillWorths) {
+        if (int(row.kill) != index++) {
+            return false;
+        }
+    }
+    return index == int(Kill::Count);
+}
+static_assert(killWorthsInOrder(), "one row per kill, in the order of Kill");
+
+constexpr int killWorth(Kill kill) { return kKillWorths[int(kill)].worth; }
+
+constexpr int mostKillWorth() {
+    int most = 0;
+    for (const KillWorthRow& row : kKillWorths) {
+        most = std::max(most, row.worth);
+    }
+    return most;
+}
 
 // The most any kill is worth.
-constexpr int kMostKillWorth =
-    std::max({kGruntWorth, kMissileWorth, kMissileEmitterWorth, kTadpoleWorth[0], kTadpoleWorth[1],
-              kTadpoleWorth[2], kDiverWorth, kBeamerWorth, kLoneSnakeWorth, kNoWorth});
+constexpr int kMostKillWorth = mostKillWorth();

@@ -148,7 +148,7 @@ void Missile::collisionTriangles(std::vector<Triangle>& out) const {
 
 int Missile::typeId() const { return int(EnemyType::Missile); }
 
-int Missile::scoreValue() const { return kMissileWorth; }
+int Missile::scoreValue() const { return killWorth(Kill::Missile); }
 
 int Missile::threatWeight() const { return 3; }
 

@@ -179,7 +179,7 @@ void drawMissileEmitterShape(Renderer& renderer, float clock, Vec2 n, float s, f
 
 int MissileEmitter::typeId() const { return int(EnemyType::MissileEmitter); }
 
-int MissileEmitter::scoreValue() const { return kMissileEmitterWorth; }
+int MissileEmitter::scoreValue() const { return killWorth(Kill::MissileEmitter); }
 
 int MissileEmitter::threatWeight() const { return 3 * stock + 2; }
 

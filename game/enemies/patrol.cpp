@@ -140,7 +140,7 @@ void drawPatrolShape(Renderer& renderer, float t) {
 
 int Patrol::typeId() const { return int(EnemyType::Patrol); }
 
-int Patrol::scoreValue() const { return kNoWorth; }
+int Patrol::scoreValue() const { return killWorth(Kill::Worthless); }
 
 int Patrol::threatWeight() const { return 0; }
 

@@ -229,7 +229,7 @@ int PatrolStation::typeId() const {
     return onDefaultBox() ? int(EnemyType::PatrolStation) : int(EnemyType::PatrolStationPath);
 }
 
-int PatrolStation::scoreValue() const { return kNoWorth; }
+int PatrolStation::scoreValue() const { return killWorth(Kill::Worthless); }
 
 int PatrolStation::threatWeight() const { return 0; }
 

@@ -375,7 +375,10 @@ void Snake::drawCollisionShape(Renderer& renderer) {
 
 int Snake::typeId() const { return int(EnemyType::Snake); }
 
-int Snake::scoreValue() const { return ahead == nullptr && behind == nullptr ? kLoneSnakeWorth : kNoWorth; }
+int Snake::scoreValue() const {
+    const bool lone = ahead == nullptr && behind == nullptr;
+    return killWorth(lone ? Kill::LoneSnake : Kill::Worthless);
+}
 
 int Snake::threatWeight() const { return ahead == nullptr ? traits().headWeight : 0; }
 

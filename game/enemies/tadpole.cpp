@@ -213,7 +213,10 @@ void Tadpole::drawBody(Renderer& renderer, float x, float y, float scale, float 
 
 int Tadpole::typeId() const { return int(EnemyType::Tadpole); }
 
-int Tadpole::scoreValue() const { return kTadpoleWorth[generationIndex(generation)]; }
+int Tadpole::scoreValue() const {
+    static constexpr Kill kKills[3] = {Kill::TadpoleSplitTwice, Kill::TadpoleSplitOnce, Kill::TadpoleWhole};
+    return killWorth(kKills[generationIndex(generation)]);
+}
 
 int Tadpole::threatWeight() const {
     static const int kWeights[3] = {6, 12, 24};

@@ -513,7 +513,7 @@ TEST_F(SettingsFileTest, AnOptionOutOfRangeIsResetAloneAndTheBestRunsStay) {
                 EXPECT_EQ(readFile(), bytes) << "reading writes nothing";
                 continue;
             }
-            const std::string kept = path + ".out-of-range-1";
+            const std::string kept = path + ".options-reset-1";
             const std::string reset = std::string(option.name) + " " + std::to_string(asStored(option, stored)) +
                                       ", reset to " + std::to_string(option.fallback);
             EXPECT_EQ(output.log, std::vector<std::string>{"Settings file " + path + " holds an option out of its "
@@ -526,34 +526,101 @@ TEST_F(SettingsFileTest, AnOptionOutOfRangeIsResetAloneAndTheBestRunsStay) {
             const Output nextStart = outputOf(loadSettings);
             expectSameSettings(gSettings, expected);
             EXPECT_EQ(nextStart.log, std::vector<std::string>{});
-            EXPECT_EQ(settingsEntries(), (std::set<std::string>{"settings2.dat", "settings2.dat.out-of-range-1"}))
+            EXPECT_EQ(settingsEntries(), (std::set<std::string>{"settings2.dat", "settings2.dat.options-reset-1"}))
                 << "no second copy";
         }
     }
 }
 
 // The file with an option out of range stays in its place until the corrected one is saved over
-// it: a save that cannot be made costs nothing at the next start, which keeps it once more.
-TEST_F(SettingsFileTest, AnOptionOutOfRangeLeavesTheFileInPlaceUntilTheCorrectedOneIsSaved) {
+// it. While that save keeps failing, start after start, the file is copied aside once: the copy
+// made at the first start still holds it, and the log says where.
+TEST_F(SettingsFileTest, AnOptionOutOfRangeIsCopiedOnceWhileTheCorrectedSaveKeepsFailing) {
     Bytes loudMusic = distinctFileBytes();
     put(loudMusic, 101, 11, 4);
     Settings corrected = distinctSettings();
     corrected.musicVolume = 8;
+    const std::string kept = path + ".options-reset-1";
+    const std::string why = "Settings file " + path + " holds an option out of its range (music volume 11, reset to 8)";
     std::filesystem::create_directory(temporarySavePath(path));   // the save cannot write its temporary
 
-    loadFrom(loudMusic);
+    const Output firstStart = outputOf([&] { loadFrom(loudMusic); });
     EXPECT_EQ(readFile(), loudMusic);
     EXPECT_EQ(gSaveLevel, SaveLevelSettings) << "the save waits to be tried again";
-    EXPECT_EQ(::readFile(path + ".out-of-range-1"), asText(loudMusic));
-    gSettings = defaultSettings();
-    loadSettings();   // the next start
-    expectSameSettings(gSettings, corrected);
-    EXPECT_EQ(::readFile(path + ".out-of-range-2"), asText(loudMusic));
+    EXPECT_EQ(::readFile(kept), asText(loudMusic));
+    EXPECT_EQ(firstStart.log, std::vector<std::string>{why + ": copied to " + kept +
+                                                       ", the rest of it is used as it stands"});
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        gSettings = defaultSettings();
+        gSaveLevel = SaveLevelNone;
+        gSaveRetry = SaveRetry{};
+        const Output nextStart = outputOf([] {
+            loadSettings();
+            for (float t = 0.0f; t < kSaveRetryDelay + 0.5f; t += kStep) {
+                saveSettingsIfDue(false, kStep);   // a retry in the same run
+            }
+        });
+        expectSameSettings(gSettings, corrected);
+        EXPECT_EQ(readFile(), loudMusic);
+        EXPECT_EQ(settingsEntries(), (std::set<std::string>{"settings2.dat", "settings2.dat.options-reset-1",
+                                                            "settings2.dat.tmp"}))
+            << "no second copy";
+        EXPECT_EQ(nextStart.log, std::vector<std::string>{why + ": already copied to " + kept +
+                                                          ", the rest of it is used as it stands"});
+    }
 
     std::filesystem::remove(temporarySavePath(path));
     saveSettingsIfDue(false, kSaveRetryDelay);
     EXPECT_EQ(gSaveLevel, SaveLevelNone);
     EXPECT_EQ(readFile(), fileBytesOf(corrected));
+    EXPECT_EQ(::readFile(kept), asText(loudMusic));
+}
+
+// Only a copy holding the file as it is now stands for it: one of another file under the same
+// label, an earlier copy the player changed, or one that is not a regular file gets a copy of its own.
+TEST_F(SettingsFileTest, AnEarlierCopyStandsForTheFileOnlyWhenItHoldsItAsItIs) {
+    Bytes loudMusic = distinctFileBytes();
+    put(loudMusic, 101, 11, 4);
+    Bytes longer = loudMusic;
+    longer.push_back(0);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& earlier)> make;   // settings2.dat.options-reset-1
+        bool standsForIt;
+    };
+    const Case cases[] = {
+        {"the same bytes", [&](const std::string& earlier) { ASSERT_TRUE(::writeFile(earlier, asText(loudMusic))); },
+         true},
+        {"one byte changed",
+         [&](const std::string& earlier) {
+             Bytes changed = loudMusic;
+             changed[4] ^= 1;
+             ASSERT_TRUE(::writeFile(earlier, asText(changed)));
+         },
+         false},
+        {"one byte longer", [&](const std::string& earlier) { ASSERT_TRUE(::writeFile(earlier, asText(longer))); },
+         false},
+        {"its first half", [&](const std::string& earlier) {
+             ASSERT_TRUE(::writeFile(earlier, asText(loudMusic).substr(0, 256)));
+         },
+         false},
+        {"a folder", [](const std::string& earlier) { std::filesystem::create_directory(earlier); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeSettingsEntries();
+        const std::string earlier = path + ".options-reset-1";
+        c.make(earlier);
+        const Output output = outputOf([&] { loadFrom(loudMusic); });
+        const std::string kept = c.standsForIt ? earlier : path + ".options-reset-2";
+        EXPECT_EQ(::readFile(kept), asText(loudMusic));
+        EXPECT_EQ(std::filesystem::exists(path + ".options-reset-2"), !c.standsForIt);
+        ASSERT_EQ(output.log.size(), 1u);
+        EXPECT_NE(output.log[0].find((c.standsForIt ? ": already copied to " : ": copied to ") + kept),
+                  std::string::npos)
+            << output.log[0];
+    }
 }
 
 // What else the file holds decides what an option out of range costs: other options out of range
@@ -596,9 +663,11 @@ TEST_F(SettingsFileTest, AnOptionOutOfRangeBesideOtherFaults) {
         gSettings = defaultSettings();
         const Output output = outputOf(loadSettings);
 
-        const std::string kept = path + ".out-of-range-1";
+        const std::string keptName = c.outcome == SetAsideWhole ? "settings2.dat.out-of-range-1"
+                                                                : "settings2.dat.options-reset-1";
+        const std::string kept = (std::filesystem::path(path).parent_path() / keptName).string();
         EXPECT_EQ(::readFile(kept), asText(bytes)) << "the copy is the file as it was";
-        EXPECT_EQ(settingsEntries(), (std::set<std::string>{"settings2.dat", "settings2.dat.out-of-range-1"}));
+        EXPECT_EQ(settingsEntries(), (std::set<std::string>{"settings2.dat", keptName}));
         if (c.outcome == SetAsideWhole) {
             EXPECT_EQ(output.log, std::vector<std::string>{"Settings file " + path + " " + c.logged +
                                                            ": kept as " + kept + ", using the defaults"});
@@ -860,7 +929,7 @@ std::vector<FaultyFile> faultyFiles() {
     return {
         {"too short", {bestRunsOnlyBytes(), Bytes(20, 2)}, "short", "is too short (100 of 512 bytes)", "moved",
          "kept as", "using the defaults", defaultFileBytes()},
-        {"an option out of range", {loudMusic, mutedBelowZero}, "out-of-range",
+        {"an option out of range", {loudMusic, mutedBelowZero}, "options-reset",
          "holds an option out of its range (music volume 11, reset to 8)", "copied", "copied to",
          "the rest of it is used as it stands", fileBytesOf(corrected)},
     };

@@ -253,8 +253,17 @@ TEST_F(RunStatsGameTest, NoEnemyIsWorthMoreThanTheMostKillWorth) {
         kinds.insert(enemy->typeId());
     }
     EXPECT_EQ(most, kMostKillWorth) << "the bound is the worth of the best kill";
-    // Every kind but the numbers that only name a variant of another (a station's box, a snake's size).
-    EXPECT_EQ(kinds.size(), std::size_t(kEnemyTypeCount - 3));
+    // Every kind was asked, but for the numbers that only name a variant of another kind, which
+    // answers the kind's own type: a station on an explicit box, a snake of another size.
+    const std::set<int> variants = {int(EnemyType::PatrolStationPath), int(EnemyType::SnakeSmall),
+                                    int(EnemyType::SnakeLarge)};
+    std::set<int> everyKind;
+    for (int type = 0; type < kEnemyTypeCount; ++type) {
+        if (variants.count(type) == 0) {
+            everyKind.insert(type);
+        }
+    }
+    EXPECT_EQ(kinds, everyKind);
 }
 
 // One kill or one pickup scores at most what a run of that one kill, or of one unit of trinket
