@@ -105,7 +105,7 @@ void setGain(unsigned int source, float gain) {
 enum class StartOutcome { Playing, Held, Gone };
 
 // Starts the source unless its file starts within the spacing of another start: then it is merged
-// into that one (its own source deleted), held for its turn, or left out (deleted).
+// into that one (its own source deleted), held for its turn, or dropped (deleted).
 // A sound that failed to load plays nothing, and nothing of it adds up.
 StartOutcome startSpaced(unsigned int source) {
     ALint buffer = 0;
@@ -132,7 +132,7 @@ StartOutcome startSpaced(unsigned int source) {
     case StartChoice::Merge:
         setGain(decision.source, decision.gain);
         break;
-    case StartChoice::Leave:
+    case StartChoice::Drop:
         break;
     }
     deleteSource(source);

@@ -71,7 +71,7 @@ int alFormatFor(int channels, int bits);
 // startNow; returns the source, or 0 when none could be made (with a message, unless there is no
 // audio device). Every start, here or when a delay runs out, keeps one file from starting twice
 // within 30 ms of output time (see sound_starts.h): it may be held back up to 30 ms, or merged
-// into the start already on that sample (which plays louder) or left out, and then this returns 0.
+// into the start already on that sample (which plays louder) or dropped, and then this returns 0.
 // A sound that failed to load (buffer 0) plays nothing and always starts.
 // The caller registers the source with addVoice.
 unsigned int playSound(const Sound& sound, bool loop, const SoundParams& params, bool startNow);

@@ -21,20 +21,20 @@ const char* choiceName(StartChoice choice) {
     case StartChoice::Start: return "start";
     case StartChoice::Merge: return "merge";
     case StartChoice::Hold: return "hold";
-    case StartChoice::Leave: return "leave";
+    case StartChoice::Drop: return "drop";
     }
     return "?";
 }
 
-SoundStart playingSince(double at, float gain) {
-    return SoundStart{7, at, at, gain, gain, false};
+SoundStart playingSince(double playsFrom, float gain) {
+    return SoundStart{7, playsFrom, playsFrom, 0.0, gain, gain, false};
 }
 
-SoundStart heldSince(double askedAt, double at, float gain) {
-    return SoundStart{7, at, askedAt, gain, gain, true};
+SoundStart heldSince(double askedAt, double mayStartAt, float gain) {
+    return SoundStart{7, askedAt, 0.0, mayStartAt, gain, gain, true};
 }
 
-TEST(SoundStarts, EachStartIsStartedMergedHeldOrLeftOutByTheLatestStartOfItsFile) {
+TEST(SoundStarts, EachStartIsStartedMergedHeldOrDroppedByTheLatestStartOfItsFile) {
     const float cap = 0.5f * kMostMergedGainRaise;
     struct Case {
         const char* what;
@@ -43,8 +43,8 @@ TEST(SoundStarts, EachStartIsStartedMergedHeldOrLeftOutByTheLatestStartOfItsFile
         float gain;
         double now;
         StartChoice choice;
-        double at;    // Hold
-        float raised; // Merge
+        double mayStartAt;   // Hold
+        float raised;        // Merge
     };
     const Case cases[] = {
         {"first start of its file", false, {}, 0.5f, 1.0, StartChoice::Start, 0.0, 0.0f},
@@ -54,8 +54,8 @@ TEST(SoundStarts, EachStartIsStartedMergedHeldOrLeftOutByTheLatestStartOfItsFile
         {"on the latest's sample", true, playingSince(1.0, 0.5f), 0.5f, 1.0, StartChoice::Merge, 0.0, cap},
         {"a quieter one on its sample", true, playingSince(1.0, 0.5f), 0.2f, 1.0, StartChoice::Merge, 0.0,
          std::sqrt(0.29f)},
-        {"on a sample already raised +3 dB", true, SoundStart{7, 1.0, 1.0, 0.5f, cap, false}, 0.5f, 1.0,
-         StartChoice::Leave, 0.0, 0.0f},
+        {"on a sample already raised +3 dB", true, SoundStart{7, 1.0, 1.0, 0.0, 0.5f, cap, false}, 0.5f, 1.0,
+         StartChoice::Drop, 0.0, 0.0f},
         {"while one is held", true, heldSince(1.01, 1.03, 0.5f), 0.5f, 1.02, StartChoice::Merge, 0.0, cap},
         {"at a held one's time", true, heldSince(1.01, 1.03, 0.5f), 0.5f, 1.03, StartChoice::Merge, 0.0, cap},
         {"after a held one missed its time", true, heldSince(1.01, 1.03, 0.5f), 0.5f, 1.045, StartChoice::Start,
@@ -65,7 +65,7 @@ TEST(SoundStarts, EachStartIsStartedMergedHeldOrLeftOutByTheLatestStartOfItsFile
         const StartDecision decision = decideSoundStart(c.hasLatest ? &c.latest : nullptr, c.gain, c.now);
         EXPECT_EQ(choiceName(decision.choice), std::string(choiceName(c.choice))) << c.what;
         if (c.choice == StartChoice::Hold) {
-            EXPECT_NEAR(decision.at, c.at, 1e-9) << c.what;
+            EXPECT_NEAR(decision.mayStartAt, c.mayStartAt, 1e-9) << c.what;
         }
         if (c.choice == StartChoice::Merge) {
             EXPECT_EQ(decision.source, 7u) << c.what;
@@ -84,8 +84,8 @@ TEST(SoundStarts, AHeldStartBeginsAtItsTimeAndNeverLaterThanTheSpacingAfterItWas
         {1.0299, StartChoice::Hold},
         {1.030, StartChoice::Start},
         {1.040, StartChoice::Start},
-        {1.0401, StartChoice::Leave},
-        {1.2, StartChoice::Leave},
+        {1.0401, StartChoice::Drop},
+        {1.2, StartChoice::Drop},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(choiceName(decideHeldStart(held, c.now).choice), std::string(choiceName(c.choice))) << c.now;
@@ -95,7 +95,7 @@ TEST(SoundStarts, AHeldStartBeginsAtItsTimeAndNeverLaterThanTheSpacingAfterItWas
 // A mixer that starts sounds on its update boundaries, as OpenAL Soft does, and what it played.
 struct PlayedStart {
     unsigned int buffer;
-    double at;
+    double playsFrom;
     double askedAt;
     float gain;
 };
@@ -124,7 +124,7 @@ struct Mixer {
             ASSERT_TRUE(log.holds(source)) << source;
             const StartDecision decision = log.askHeld(source, now);
             if (decision.choice == StartChoice::Start) {
-                sources[source].at = now;
+                sources[source].playsFrom = now;
                 sources[source].gain = log.latest(sources[source].buffer)->gain;
             } else if (decision.choice == StartChoice::Hold) {
                 held.push_back(source);
@@ -146,7 +146,7 @@ struct Mixer {
         case StartChoice::Merge:
             sources.at(decision.source).gain = decision.gain;
             break;
-        case StartChoice::Leave:
+        case StartChoice::Drop:
             break;
         }
     }
@@ -179,23 +179,24 @@ TEST(SoundStarts, NoFileStartsTwiceWithinTheSpacingOnAnyMixerAndNoneWaitsLongerO
         }
         std::map<unsigned int, std::vector<PlayedStart>> byFile;
         for (const auto& [source, played] : mixer.sources) {
-            if (played.at >= 0.0) {
+            if (played.playsFrom >= 0.0) {
                 byFile[played.buffer].push_back(played);
             }
         }
         for (unsigned int buffer = 1; buffer <= 3; ++buffer) {
             std::vector<PlayedStart>& starts = byFile[buffer];
-            std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+            std::sort(starts.begin(), starts.end(),
+                      [](const auto& a, const auto& b) { return a.playsFrom < b.playsFrom; });
             // Most steps asking for a file still get it heard on its own.
             EXPECT_GE(double(starts.size()), 0.4 * asked[buffer]) << "file " << buffer << ", update " << update;
             for (std::size_t i = 0; i < starts.size(); ++i) {
-                EXPECT_LE(starts[i].at - starts[i].askedAt, kSoundStartSpacing + 1e-9)
-                    << "file " << buffer << ", update " << update << ", held too long at " << starts[i].at;
+                EXPECT_LE(starts[i].playsFrom - starts[i].askedAt, kSoundStartSpacing + 1e-9)
+                    << "file " << buffer << ", update " << update << ", held too long at " << starts[i].playsFrom;
                 EXPECT_LE(starts[i].gain, 0.25f * float(buffer) * kMostMergedGainRaise * 1.0001f)
                     << "file " << buffer << ", update " << update;
                 if (i > 0) {
-                    EXPECT_GE(starts[i].at - starts[i - 1].at, kSoundStartSpacing - 1e-9)
-                        << "file " << buffer << ", update " << update << ", at " << starts[i].at;
+                    EXPECT_GE(starts[i].playsFrom - starts[i - 1].playsFrom, kSoundStartSpacing - 1e-9)
+                        << "file " << buffer << ", update " << update << ", at " << starts[i].playsFrom;
                 }
             }
         }
