@@ -104,6 +104,13 @@ void setGain(unsigned int source, float gain) {
 
 enum class StartOutcome { Playing, Held, Gone };
 
+// Plays a source its start was granted to, noting where the mixer really put it.
+StartOutcome play(unsigned int source) {
+    alSourcePlay(source);
+    gSoundStarts.notePlaysFrom(source, sourcePlaysFromSeconds(source));
+    return StartOutcome::Playing;
+}
+
 // Starts the source unless its file starts within the spacing of another start: then it is merged
 // into that one (its own source deleted), held for its turn, or dropped (deleted).
 // A sound that failed to load plays nothing, and nothing of it adds up.
@@ -125,8 +132,7 @@ StartOutcome startSpaced(unsigned int source) {
     }
     switch (decision.choice) {
     case StartChoice::Start:
-        alSourcePlay(source);
-        return StartOutcome::Playing;
+        return play(source);
     case StartChoice::Hold:
         return StartOutcome::Held;
     case StartChoice::Merge:

@@ -51,7 +51,7 @@ StartDecision decideSoundStart(const SoundStart* latest, float gain, double now)
     if (now - latest->playsFrom >= kSoundStartSpacing - kClockTolerance) {
         return choose(StartChoice::Start);
     }
-    if (latest->playsFrom >= now) {
+    if (latest->playsFrom >= now - kClockTolerance) {
         return mergeInto(*latest, gain);
     }
     StartDecision decision = choose(StartChoice::Hold);
@@ -114,6 +114,14 @@ StartDecision SoundStartLog::askHeld(unsigned int source, double now) {
         return decision;
     }
     return choose(StartChoice::Drop);
+}
+
+void SoundStartLog::notePlaysFrom(unsigned int source, double playsFrom) {
+    for (auto& entry : latest_) {
+        if (entry.second.source == source && !entry.second.held) {
+            entry.second.playsFrom = playsFrom;
+        }
+    }
 }
 
 bool SoundStartLog::holds(unsigned int source) const {

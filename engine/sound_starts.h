@@ -10,6 +10,8 @@
 // - the latest is already playing, less than 30 ms ago: hold this one until 30 ms after it. A
 //   mixer that starts sounds on its update boundaries gets there within 30 ms of the request; a
 //   held start that misses its time (a hitch) is dropped, never played later.
+// A started sound is timed from where the mixer really put it: a start that reaches the mixer just
+// after an update began plays from the next one.
 // Different files are different sounds and never meet here. The rule is pure: the engine feeds it
 // OpenAL Soft's device clock (or the wall clock), and a model of the mix can feed it its own.
 #pragma once
@@ -61,6 +63,9 @@ public:
     StartDecision ask(unsigned int buffer, unsigned int source, float gain, double now);
     // Decides a held source's start again and notes it; call only when holds(source).
     StartDecision askHeld(unsigned int source, double now);
+    // A source just started plays from `playsFrom`, as the mixer tells once it has it: the time
+    // noted when it was asked may be an update early.
+    void notePlaysFrom(unsigned int source, double playsFrom);
     bool holds(unsigned int source) const;
     // A deleted source is no start to merge into.
     void forgetSource(unsigned int source);
