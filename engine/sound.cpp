@@ -14,7 +14,6 @@
 #include <cstring>
 
 std::vector<Voice> gVoices;
-bool gSpaceSoundStarts = true;
 
 namespace {
 
@@ -117,7 +116,7 @@ StartOutcome play(unsigned int source) {
 StartOutcome startSpaced(unsigned int source) {
     ALint buffer = 0;
     alGetSourcei(source, AL_BUFFER, &buffer);
-    if (!gSpaceSoundStarts || buffer == 0) {
+    if (buffer == 0) {
         alSourcePlay(source);
         return StartOutcome::Playing;
     }

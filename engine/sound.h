@@ -43,9 +43,6 @@ struct Voice {
 };
 
 extern std::vector<Voice> gVoices;
-// Whether one file's starts are kept 30 ms apart (see playSound); on unless turned off where every
-// play must stay a voice of its own to be counted, as the tests reading back the game's cues do.
-extern bool gSpaceSoundStarts;
 
 // A PCM WAV file as parseWav reads it; samples are malloc'ed and freed by the reader's caller.
 struct WavData {
