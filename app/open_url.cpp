@@ -1,4 +1,4 @@
-// Opening a web page: leave full screen, then hand the address to xdg-open as its own process.
+// Opening a web page: hand the address to xdg-open as its own process, then leave full screen.
 #include "app/open_url.h"
 
 #include "app/settings.h"
@@ -31,8 +31,9 @@ void leaveFullscreen() {
     }
 }
 
-// An argument list, never a shell: the address cannot run anything.
-void startOpener(const std::string& address) {
+// An argument list, never a shell: the address cannot run anything. False, with the reason
+// logged, when the opener could not be started.
+bool startOpener(const std::string& address) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -44,18 +45,19 @@ void startOpener(const std::string& address) {
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         logMessage("Could not start xdg-open: %s", std::strerror(error));
-        return;
+        return false;
     }
     gUrlOpeners.push_back(pid);
+    return true;
 }
 
 } // namespace
 
 void openUrl(const std::string& address) {
-    if (gSettings.fullscreen) {
+    // Without an opener no page comes, and the game stays as it was.
+    if (startOpener(address) && gSettings.fullscreen) {
         leaveFullscreen();
     }
-    startOpener(address);
 }
 
 void reapUrlOpeners() {

@@ -1,6 +1,7 @@
 // The mixer's clock: OpenAL Soft's device clock, or the wall clock where there is none.
 #include "engine/mixer_clock.h"
 
+#include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 
@@ -32,4 +33,20 @@ double mixerClockSeconds() {
     ALCint64SOFT nanoseconds = 0;
     getInteger64(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
     return double(nanoseconds) * 1e-9;
+}
+
+double sourcePlaysFromSeconds(unsigned int source) {
+    if (currentDevice() == nullptr || alIsExtensionPresent("AL_SOFT_source_latency") == AL_FALSE) {
+        return mixerClockSeconds();
+    }
+    const auto getSourcedv = reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"));
+    if (getSourcedv == nullptr) {
+        return mixerClockSeconds();
+    }
+    // The offset into the sound (its own seconds) and the device clock, as of one mixer update.
+    ALdouble offsetAndClock[2] = {0.0, 0.0};
+    getSourcedv(source, AL_SEC_OFFSET_CLOCK_SOFT, offsetAndClock);
+    ALfloat pitch = 1.0f;
+    alGetSourcef(source, AL_PITCH, &pitch);
+    return offsetAndClock[1] - offsetAndClock[0] / double(pitch > 0.0f ? pitch : 1.0f);
 }

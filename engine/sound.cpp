@@ -14,7 +14,6 @@
 #include <cstring>
 
 std::vector<Voice> gVoices;
-bool gSpaceSoundStarts = true;
 
 namespace {
 
@@ -104,13 +103,20 @@ void setGain(unsigned int source, float gain) {
 
 enum class StartOutcome { Playing, Held, Gone };
 
+// Plays a source its start was granted to, noting where the mixer really put it.
+StartOutcome play(unsigned int source) {
+    alSourcePlay(source);
+    gSoundStarts.notePlaysFrom(source, sourcePlaysFromSeconds(source));
+    return StartOutcome::Playing;
+}
+
 // Starts the source unless its file starts within the spacing of another start: then it is merged
-// into that one (its own source deleted), held for its turn, or left out (deleted).
+// into that one (its own source deleted), held for its turn, or dropped (deleted).
 // A sound that failed to load plays nothing, and nothing of it adds up.
 StartOutcome startSpaced(unsigned int source) {
     ALint buffer = 0;
     alGetSourcei(source, AL_BUFFER, &buffer);
-    if (!gSpaceSoundStarts || buffer == 0) {
+    if (buffer == 0) {
         alSourcePlay(source);
         return StartOutcome::Playing;
     }
@@ -125,14 +131,13 @@ StartOutcome startSpaced(unsigned int source) {
     }
     switch (decision.choice) {
     case StartChoice::Start:
-        alSourcePlay(source);
-        return StartOutcome::Playing;
+        return play(source);
     case StartChoice::Hold:
         return StartOutcome::Held;
     case StartChoice::Merge:
         setGain(decision.source, decision.gain);
         break;
-    case StartChoice::Leave:
+    case StartChoice::Drop:
         break;
     }
     deleteSource(source);

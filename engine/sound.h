@@ -43,9 +43,6 @@ struct Voice {
 };
 
 extern std::vector<Voice> gVoices;
-// Whether one file's starts are kept 30 ms apart (see playSound); on unless turned off where every
-// play must stay a voice of its own to be counted, as the tests reading back the game's cues do.
-extern bool gSpaceSoundStarts;
 
 // A PCM WAV file as parseWav reads it; samples are malloc'ed and freed by the reader's caller.
 struct WavData {
@@ -71,7 +68,7 @@ int alFormatFor(int channels, int bits);
 // startNow; returns the source, or 0 when none could be made (with a message, unless there is no
 // audio device). Every start, here or when a delay runs out, keeps one file from starting twice
 // within 30 ms of output time (see sound_starts.h): it may be held back up to 30 ms, or merged
-// into the start already on that sample (which plays louder) or left out, and then this returns 0.
+// into the start already on that sample (which plays louder) or dropped, and then this returns 0.
 // A sound that failed to load (buffer 0) plays nothing and always starts.
 // The caller registers the source with addVoice.
 unsigned int playSound(const Sound& sound, bool loop, const SoundParams& params, bool startNow);

@@ -26,36 +26,46 @@ StartDecision choose(StartChoice choice) {
     return decision;
 }
 
+// A start not heard yet takes in another, up to the cap.
+StartDecision mergeInto(const SoundStart& latest, float gain) {
+    const float raised = mergedGain(latest, gain);
+    if (raised <= latest.gain) {
+        return choose(StartChoice::Drop);
+    }
+    StartDecision decision = choose(StartChoice::Merge);
+    decision.source = latest.source;
+    decision.gain = raised;
+    return decision;
+}
+
 } // namespace
 
 StartDecision decideSoundStart(const SoundStart* latest, float gain, double now) {
-    // A held start that missed its time is left out, and the one before it lies 30 ms back or more.
-    if (latest == nullptr || now - latest->at >= kSoundStartSpacing - kClockTolerance ||
-        (latest->held && missedItsTime(*latest, now))) {
+    if (latest == nullptr) {
         return choose(StartChoice::Start);
     }
-    if (latest->held || latest->at >= now) {
-        const float raised = mergedGain(*latest, gain);
-        if (raised <= latest->gain) {
-            return choose(StartChoice::Leave);
-        }
-        StartDecision decision = choose(StartChoice::Merge);
-        decision.source = latest->source;
-        decision.gain = raised;
-        return decision;
+    if (latest->held) {
+        // A held start that missed its time is dropped, and the one before it lies 30 ms back or more.
+        return missedItsTime(*latest, now) ? choose(StartChoice::Start) : mergeInto(*latest, gain);
+    }
+    if (now - latest->playsFrom >= kSoundStartSpacing - kClockTolerance) {
+        return choose(StartChoice::Start);
+    }
+    if (latest->playsFrom >= now - kClockTolerance) {
+        return mergeInto(*latest, gain);
     }
     StartDecision decision = choose(StartChoice::Hold);
-    decision.at = latest->at + kSoundStartSpacing;
+    decision.mayStartAt = latest->playsFrom + kSoundStartSpacing;
     return decision;
 }
 
 StartDecision decideHeldStart(const SoundStart& held, double now) {
-    if (now < held.at) {
+    if (now < held.mayStartAt) {
         StartDecision decision = choose(StartChoice::Hold);
-        decision.at = held.at;
+        decision.mayStartAt = held.mayStartAt;
         return decision;
     }
-    return choose(missedItsTime(held, now) ? StartChoice::Leave : StartChoice::Start);
+    return choose(missedItsTime(held, now) ? StartChoice::Drop : StartChoice::Start);
 }
 
 StartDecision SoundStartLog::ask(unsigned int buffer, unsigned int source, float gain, double now) {
@@ -71,15 +81,15 @@ StartDecision SoundStartLog::ask(unsigned int buffer, unsigned int source, float
     }
     switch (decision.choice) {
     case StartChoice::Start:
-        latest_[buffer] = SoundStart{source, now, now, gain, gain, false};
+        latest_[buffer] = SoundStart{source, now, now, 0.0, gain, gain, false};
         break;
     case StartChoice::Hold:
-        latest_[buffer] = SoundStart{source, decision.at, now, gain, gain, true};
+        latest_[buffer] = SoundStart{source, now, 0.0, decision.mayStartAt, gain, gain, true};
         break;
     case StartChoice::Merge:
         latest_[buffer].gain = decision.gain;
         break;
-    case StartChoice::Leave:
+    case StartChoice::Drop:
         break;
     }
     return decision;
@@ -87,7 +97,7 @@ StartDecision SoundStartLog::ask(unsigned int buffer, unsigned int source, float
 
 StartDecision SoundStartLog::askHeld(unsigned int source, double now) {
     if (overtaken_.erase(source) > 0) {
-        return choose(StartChoice::Leave);
+        return choose(StartChoice::Drop);
     }
     for (auto entry = latest_.begin(); entry != latest_.end(); ++entry) {
         SoundStart& held = entry->second;
@@ -96,14 +106,22 @@ StartDecision SoundStartLog::askHeld(unsigned int source, double now) {
         }
         const StartDecision decision = decideHeldStart(held, now);
         if (decision.choice == StartChoice::Start) {
-            held.at = now;
+            held.playsFrom = now;
             held.held = false;
-        } else if (decision.choice == StartChoice::Leave) {
+        } else if (decision.choice == StartChoice::Drop) {
             latest_.erase(entry);
         }
         return decision;
     }
-    return choose(StartChoice::Leave);
+    return choose(StartChoice::Drop);
+}
+
+void SoundStartLog::notePlaysFrom(unsigned int source, double playsFrom) {
+    for (auto& entry : latest_) {
+        if (entry.second.source == source && !entry.second.held) {
+            entry.second.playsFrom = playsFrom;
+        }
+    }
 }
 
 bool SoundStartLog::holds(unsigned int source) const {

@@ -227,6 +227,8 @@ void loadCueSounds(ResourcePack* audioPack) {
 }
 
 void freeCueSounds() {
+    // A buffer a source still holds cannot be deleted, and would never be freed.
+    stopAllVoices();
     for (auto& entry : gCueSounds) {
         if (entry.second.buffer != 0) {
             clearOpenAlError();

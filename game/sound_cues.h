@@ -69,7 +69,7 @@ extern CueLoopState gCueLoopState;
 void buildCueTable();
 // Loads every file the table names once from the audio pack; a failed file plays silently.
 void loadCueSounds(ResourcePack* audioPack);
-// Deletes every loaded buffer and empties gCueSounds.
+// Stops every voice, then deletes every loaded buffer and empties gCueSounds.
 void freeCueSounds();
 
 // Plays every layer of the cue once; an unknown name plays nothing.

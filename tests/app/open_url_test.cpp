@@ -1,9 +1,10 @@
 // Opening a web page: the opener gets the address as one argument, never through a shell, is
-// collected when it ends, and may be missing; full screen is given up first, and kept when the
-// window that would replace it cannot be made.
+// collected when it ends, and may be missing; full screen is given up once it runs, and kept when
+// the window that would replace it cannot be made.
 #include "app/open_url.h"
 
 #include "app/settings.h"
+#include "engine/log.h"
 #include "engine/tavrik_app.h"
 #include "support/gl_context.h"
 #include "support/window_only_app.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -63,6 +65,11 @@ protected:
         return false;
     }
 
+    static std::string readText(const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     std::string savedPath;
     fs::path binDir;
     fs::path argsFile;
@@ -81,19 +88,48 @@ TEST_F(UrlOpenerTest, TheAddressIsOneArgumentAndTheOpenerIsCollected) {
     EXPECT_FALSE(gSettings.fullscreen);
 }
 
-TEST_F(UrlOpenerTest, AMissingOpenerChangesNothingAndLeavesNoChild) {
-    fs::remove(binDir / "xdg-open");
-    setenv("PATH", binDir.c_str(), 1);
-    openUrl("https://lumenfold.example/");
-    EXPECT_TRUE(reapAll());
-    EXPECT_FALSE(fs::exists(argsFile));
-}
+// The page needs the opener: full screen is left only once it runs, and without it the game stays
+// as it was, the log saying why.
+TEST_F(UrlOpenerTest, FullScreenIsLeftOnlyOnceTheOpenerRuns) {
+    struct Case {
+        const char* name;
+        bool fullscreen;
+        bool opener;
+    };
+    const Case cases[] = {
+        {"full screen, no opener", true, false},
+        {"full screen, an opener", true, true},
+        {"windowed, no opener", false, false},
+        {"windowed, an opener", false, true},
+    };
+    const fs::path logPath = fs::path(std::getenv("HOME")) / "open_url_log.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlTestContext gl;
+        ASSERT_TRUE(gl.ok()) << "needs a display (run under Xvfb)";
+        WindowOnlyApp app;
+        app.window = gl.window;
+        gApp = &app;
+        fs::remove(argsFile);
+        const std::string path = c.opener ? binDir.string() + ":/usr/bin:/bin" : (binDir / "none").string();
+        setenv("PATH", path.c_str(), 1);
+        gSettings.fullscreen = c.fullscreen;
+        openLog(logPath.c_str());
+        openUrl("https://lumenfold.example/");
+        closeLog();
+        const bool replaced = app.window != gl.window;
+        gl.window = app.window;   // the test's context owns whichever window is left
+        gApp = nullptr;
 
-TEST_F(UrlOpenerTest, FullScreenIsGivenUpBeforeOpening) {
-    gSettings.fullscreen = true;
-    openUrl("https://lumenfold.example/");
-    EXPECT_FALSE(gSettings.fullscreen);
-    EXPECT_TRUE(reapAll());
+        EXPECT_EQ(gSettings.fullscreen, c.fullscreen && !c.opener);
+        EXPECT_EQ(replaced, c.fullscreen && c.opener) << "only full screen left for a page is replaced";
+        EXPECT_FALSE(app.closeRequested());
+        const std::string log = readText(logPath);
+        EXPECT_EQ(log.find("Could not start xdg-open: No such file or directory") != std::string::npos, !c.opener)
+            << log;
+        ASSERT_TRUE(reapAll()) << "the opener was left unreaped";
+        EXPECT_EQ(fs::exists(argsFile), c.opener);
+    }
 }
 
 // The window that would leave full screen cannot be made (no visual of the X server is stereo):

@@ -2,8 +2,10 @@
 // device, no controller, missing and corrupt packs, a per-user folder that cannot be written, the
 // window resized, minimised and restored, the stop signals of a logout or Ctrl+C, and the process
 // killed while it saves its settings.
-// Each time the game runs on or stops with a clear log line, and nothing saved is lost.
+// Each time the game runs on or stops with a clear log line, and nothing saved is lost. An orderly
+// end, by Exit or by a stop signal in the middle of a fight, says nothing on the terminal.
 #include "game_process.h"
+#include "menu_screen.h"
 #include "support/private_x_server.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -133,6 +136,22 @@ std::vector<char> settingsFile(std::int32_t version, std::int64_t bestScore) {
     return bytes;
 }
 
+// What the game itself wrote on the terminal: every line but those of the sound libraries, which
+// say there why a sound device would not open ("ALSA lib ..." and OpenAL Soft's "AL lib: ...").
+std::string gameOwnOutput(const std::string& output) {
+    std::string own;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        const std::size_t end = std::min(output.find('\n', start), output.size());
+        const std::string line = output.substr(start, end - start);
+        if (line.rfind("ALSA lib ", 0) != 0 && line.rfind("AL lib: ", 0) != 0) {
+            own += line + "\n";
+        }
+        start = end + 1;
+    }
+    return own;
+}
+
 class FaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -155,6 +174,37 @@ protected:
         ASSERT_FALSE(window.empty()) << game.output();
         pause(1000ms);
         ASSERT_TRUE(game.running()) << game.output();
+    }
+
+    // Gives the game's window the focus (no window manager hands it out) and lets the menu driver
+    // read the main menu, resting on "Play".
+    void driveMenus(GameProcess& game) {
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", window}));
+        menus.useWindow(window);
+        menus.watchGame([&game] { return game.running(); });
+        ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
+    }
+
+    // From the main menu into a Waves game, past its lead-in, flying and firing into the first
+    // enemies: the beam's loop and the kills sound. Left with the key and the button held.
+    void startFighting(GameProcess& game) {
+        ASSERT_NO_FATAL_FAILURE(driveMenus(game));
+        ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
+        ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
+        ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+        pause(1500ms);
+        ASSERT_TRUE(menus.barNow().empty()) << "no menu while playing";
+        xdotool({"keydown", "d"});
+        xdotool({"mousedown", "1"});
+        pause(1500ms);
+        const fs::path shot = fs::path(GLOAMRUSH_SCREENSHOT_DIR) / "faults_fight.png";
+        EXPECT_TRUE(writePng(captureScreen(), shot.string())) << shot;
+        ASSERT_TRUE(game.running()) << game.output();
+    }
+
+    static void stopFighting() {
+        xdotool({"mouseup", "1"});
+        xdotool({"keyup", "d"});
     }
 
     // Closes the window and expects an orderly end: exit status 0 and the log closed.
@@ -199,6 +249,7 @@ protected:
     PrivateXServer xServer{"1280x800x24"};
     fs::path home;
     std::string window;
+    MenuDriver menus;
 };
 
 TEST_F(FaultsTest, WithoutAnAudioDeviceTheGameRunsSilentlyAndExitsInOrder) {
@@ -343,31 +394,57 @@ TEST_F(FaultsTest, TheWindowResizedMinimisedAndRestoredKeepsRunning) {
     EXPECT_EQ(game.logLines().back(), "Close Log");
 }
 
-TEST_F(FaultsTest, SigtermAndSigintEndTheGameInOrderWithTheSettingsSaved) {
+// Exit from the main menu, as its click still sounds: the game ends in order and says nothing.
+TEST_F(FaultsTest, ExitFromTheMainMenuEndsInOrderSayingNothing) {
+    GameProcess game(GLOAMRUSH_EXECUTABLE, home);
+    startAndSettle(game, {"ALSOFT_DRIVERS=null"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(driveMenus(game));
+    ASSERT_TRUE(menus.moveTo("Exit"));   // up from Play, round the end of the list
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
+    EXPECT_EQ(game.waitForExit(kExitLimit), 0) << game.output();
+    EXPECT_EQ(gameOwnOutput(game.output()), "");
+    const std::vector<std::string> log = game.logLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Close Log");
+}
+
+TEST_F(FaultsTest, SigtermAndSigintEndTheGameInOrderWithTheSettingsSavedSayingNothing) {
+    enum class When { Loading, InTheMenus, InAFight };
     struct Case {
         const char* name;
         int signal;
-        bool whileLoading;   // sent as soon as start-up reads the settings, else in the menus
+        When when;
     };
     const Case cases[] = {
-        {"SIGTERM in the menus", SIGTERM, false},
-        {"SIGINT in the menus", SIGINT, false},
-        {"SIGTERM while loading", SIGTERM, true},
+        {"SIGTERM in the menus", SIGTERM, When::InTheMenus},
+        {"SIGINT in the menus", SIGINT, When::InTheMenus},
+        {"SIGTERM while loading", SIGTERM, When::Loading},   // as soon as start-up reads the settings
+        {"SIGTERM in a fight", SIGTERM, When::InAFight},
+        {"SIGINT in a fight", SIGINT, When::InAFight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameProcess game(GLOAMRUSH_EXECUTABLE, freshCaseHome());
         writeNewerSettings(game);
-        if (c.whileLoading) {
-            ASSERT_TRUE(game.start());
+        if (c.when == When::Loading) {
+            ASSERT_TRUE(game.start({"ALSOFT_DRIVERS=null"}));
             ASSERT_TRUE(game.waitForLogLine("Init settings...", kStartLimit)) << game.output();
         } else {
-            startAndSettle(game);
+            startAndSettle(game, {"ALSOFT_DRIVERS=null"});
             if (HasFatalFailure()) return;
         }
-        ASSERT_TRUE(game.sendSignal(c.signal));
+        if (c.when == When::InAFight) {
+            startFighting(game);
+        }
+        const bool sent = !HasFatalFailure() && game.sendSignal(c.signal);
+        if (c.when == When::InAFight) {
+            stopFighting();
+        }
+        ASSERT_TRUE(sent);
         EXPECT_EQ(game.waitForExit(kExitLimit), 0) << game.output();
         expectClosedLogAndSavedSettings(game);
+        EXPECT_EQ(gameOwnOutput(game.output()), "");
     }
 }
 

@@ -2,6 +2,7 @@
 // and the voice list on real OpenAL Soft sources (null backend), with and without a device.
 #include "engine/sound.h"
 
+#include "engine/sound_starts.h"
 #include "support/loopback_audio.h"
 #include "support/memory_resource.h"
 #include "support/no_audio_driver.h"
@@ -450,7 +451,7 @@ TEST_F(SoundMixedIntoMemory, OneFileNeverStartsTwiceWithin30MsOfTheMixersClock) 
         float firstGain;       // the first source's gain afterwards, for 0.5 asked
     };
     const Case cases[] = {
-        {"same update", 0, true, false, -1, 0.5f * 1.41253754f},
+        {"same update", 0, true, false, -1, 0.5f * kMostMergedGainRaise},
         {"next update", 1, true, true, 2, 0.5f},
         {"two updates on", 2, true, true, 2, 0.5f},
         {"another file on the same update", 0, false, true, 0, 0.5f},

@@ -211,6 +211,28 @@ TEST_F(SoundCues, EveryFileLoadsOnceAndAMissingOneStaysSilent) {
     EXPECT_EQ(gCueSounds.size(), tableFiles().size());
 }
 
+// At the end, cues still sound (the Exit click's own, a fire loop): a buffer a source holds cannot
+// be deleted, so their voices go first, and every buffer goes without a word.
+TEST_F(SoundCues, FreeingTheSoundsStopsTheVoicesFirstAndDeletesEveryBuffer) {
+    playCue("menu_click");
+    keepPlayerFireLoop();
+    playCue("new_hiscore");   // still waiting out its delay
+    ASSERT_EQ(liveVoices().size(), 3u);
+    std::vector<unsigned int> sources;
+    for (const Voice& voice : gVoices) sources.push_back(voice.source);
+    std::vector<unsigned int> buffers;
+    for (const auto& entry : gCueSounds) {
+        if (entry.second.buffer != 0) buffers.push_back(entry.second.buffer);
+    }
+    testing::internal::CaptureStdout();
+    freeCueSounds();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(gCueSounds.empty());
+    EXPECT_TRUE(liveVoices().empty());
+    for (const unsigned int source : sources) EXPECT_FALSE(alIsSource(source)) << source;
+    for (const unsigned int buffer : buffers) EXPECT_FALSE(alIsBuffer(buffer)) << buffer;
+}
+
 TEST_F(SoundCues, UnknownNamesPlayNothingAndDrawNothing) {
     for (const char* name : {"enemy_hit", "combo_down", "gamewin", "end_flash_long", ""}) {
         scriptRandomValues({4242});

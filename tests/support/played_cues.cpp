@@ -1,6 +1,7 @@
 // The game's cue table with every cue on a generated sound of its own, for reading back played cues.
 #include "support/played_cues.h"
 
+#include "app/settings.h"
 #include "engine/sound.h"
 #include "game/sound_cues.h"
 #include "support/memory_resource.h"
@@ -8,6 +9,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -42,11 +44,40 @@ std::vector<unsigned char> quietWav() {
     return out;
 }
 
+// The cue whose sound the source plays; "?" for none.
+std::string cueOf(unsigned int source) {
+    ALint buffer = 0;
+    alGetSourcei(source, AL_BUFFER, &buffer);
+    for (const auto& entry : gCueSounds) {
+        if (entry.second.buffer == unsigned(buffer)) {
+            return entry.first;
+        }
+    }
+    return "?";
+}
+
+// How many plays of the cue the source holds: the plays merged into it raised its gain to the power
+// sum of theirs, each asked at the cue's own gain.
+int playsHeld(const std::string& cue, unsigned int source) {
+    const auto layers = gCueTable.find(cue);
+    if (layers == gCueTable.end() || layers->second.empty()) {
+        return 1;
+    }
+    // Every cue of the table has one volume (a pick would draw from the game's generator).
+    const std::vector<float>& volumes = layers->second.front().volumes;
+    const float volume = volumes.size() == 1 ? volumes.front() : 1.0f;
+    const float asked = volume * (float(gSettings.soundVolume) / 10.0f);
+    ALfloat gain = 0.0f;
+    alGetSourcef(source, AL_GAIN, &gain);
+    if (asked <= 0.0f) {
+        return 1;
+    }
+    return std::max(1, int(std::lround(double(gain) * gain / (double(asked) * asked))));
+}
+
 } // namespace
 
 PlayedCues::PlayedCues() {
-    // Every play is read back as a voice of its own, however close the plays come.
-    gSpaceSoundStarts = false;
     buildCueTable();
     gCueSounds.clear();
     const std::vector<unsigned char> wav = quietWav();
@@ -69,7 +100,6 @@ PlayedCues::~PlayedCues() {
     freeCueSounds();
     gCueTable.clear();
     gCueLoopState = CueLoopState();
-    gSpaceSoundStarts = true;
 }
 
 bool PlayedCues::ok() const {
@@ -90,15 +120,8 @@ std::vector<std::string> PlayedCues::names() const {
         if (voice.state == VoiceStopped) {
             continue;
         }
-        ALint buffer = 0;
-        alGetSourcei(voice.source, AL_BUFFER, &buffer);
-        std::string name = "?";
-        for (const auto& entry : gCueSounds) {
-            if (entry.second.buffer == unsigned(buffer)) {
-                name = entry.first;
-            }
-        }
-        played.push_back(name);
+        const std::string name = cueOf(voice.source);
+        played.insert(played.end(), std::size_t(playsHeld(name, voice.source)), name);
     }
     return played;
 }
