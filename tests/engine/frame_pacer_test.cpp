@@ -175,18 +175,6 @@ std::vector<double> repeated(const std::vector<double>& pattern, std::size_t n) 
     return frames;
 }
 
-const char* named(SwapPacing swap) {
-    switch (swap) {
-    case SwapPacing::Unknown:
-        return "unknown";
-    case SwapPacing::Waits:
-        return "waits";
-    case SwapPacing::DoesNotWait:
-        return "does not wait";
-    }
-    return "?";
-}
-
 // Frames per second over the releases from the first counted one on.
 double framesPerSecond(const std::vector<double>& released, std::size_t first) {
     return double(released.size() - 1 - first) / (released.back() - released[first]);
@@ -219,7 +207,7 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
          lightAt144, 144.0, 0},
         // The pauses that settle the evidence no longer fit before the refresh.
         {"a waiting 144 Hz swap of heavy frames whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, {0.0062},
-         144.0, kEvidenceHeld},
+         144.0, kEvidenceCap},
         {"a waiting 60 Hz swap of uneven frames", 60, {k60Hz, SwapKind::Waits}, uneven, 60.0, 0},
         {"uneven frames", 60, {k60Hz, SwapKind::DoesNotWait}, uneven, 60.0, -1},
         {"every fourth frame heavy", 60, {k60Hz, SwapKind::DoesNotWait}, fourthHeavy, 60.0, -1},
@@ -240,12 +228,12 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
         // few frames run free every kSwapRecheckInterval.
         expectRate(framesPerSecond(run.released, 600), c.fps);
         if (c.missedRefreshes < 0) {
-            EXPECT_STREQ(named(pacer.swap), "does not wait");
+            EXPECT_TRUE(pacer.braked);
             continue;
         }
         // A swap that waits shows each frame at the refresh after the one before.
         EXPECT_EQ(missedRefreshes(run, c.display), c.missedRefreshes);
-        EXPECT_STRNE(named(pacer.swap), "does not wait");
+        EXPECT_EQ(run.braked, 0);
         if (c.reportedRate != 0) {
             EXPECT_TRUE(clock.waits.empty()) << clock.waits.size() << " waits";
         }
@@ -325,8 +313,9 @@ TEST(FramePacer, ASwapFoundToWaitThatNoLongerDoesIsBraked) {
     restartPacing(pacer, 0);
     ScriptedClock clock;
     clock.time = 0.0;
-    runFrames(pacer, clock, {k144Hz, SwapKind::Waits}, std::vector<double>(1440, 0.002));
-    ASSERT_STREQ(named(pacer.swap), "waits");
+    // Paused frames find it waits: it runs ahead of the 60 Hz taken for an unknown rate, unbraked.
+    ASSERT_EQ(runFrames(pacer, clock, {k144Hz, SwapKind::Waits}, std::vector<double>(1440, 0.002)).braked, 0);
+    ASSERT_FALSE(clock.waits.empty());
     const double switchedAt = clock.time;
     const ShownFrames run = runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(6000, 0.002));
     ASSERT_GE(run.firstBraked, 0);
@@ -405,7 +394,7 @@ TEST(FramePacer, ADisplayOfAnotherRateIsLearntAfresh) {
     restartPacing(pacer, 60);
     ScriptedClock clock;
     runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(120, 0.002));
-    ASSERT_STREQ(named(pacer.swap), "does not wait");
+    ASSERT_TRUE(pacer.braked);
     // Moved to a 144 Hz display whose swap waits: nothing is braked there.
     restartPacing(pacer, 144);
     EXPECT_EQ(pacer.period, k144Hz);
