@@ -286,6 +286,22 @@ TEST(FramePacer, OnlyASwapThatDoesNotWaitIsBrakedWhateverItsQueueAndTrueRate) {
     }
 }
 
+// A swap that waits on a display faster than the 60 Hz taken for an unknown rate, with frames of 0.8
+// of its refresh, fills a queue of three frames only over a dozen refreshes: the first paused frames
+// find that it does not wait, and the brake must not go on for them.
+TEST(FramePacer, AQueueThatFillsSlowlyIsNotBrakedForTheFirstFindings) {
+    for (const std::size_t queue : {1, 2, 3}) {
+        SCOPED_TRACE(queue);
+        FramePacer pacer;
+        restartPacing(pacer, 0);
+        ScriptedClock clock;
+        clock.time = 0.0;
+        const ShownFrames run =
+            runFrames(pacer, clock, {k144Hz, SwapKind::Waits, queue}, std::vector<double>(144 * 60, 0.8 * k144Hz));
+        EXPECT_EQ(run.braked, 0);
+    }
+}
+
 // A swap that starts to wait (a compositor or a driver setting turned on) after the brake found it
 // did not is let go within a few seconds, and from then on every refresh shows a new frame.
 TEST(FramePacer, ABrakeOnASwapThatNowWaitsIsLetGo) {
@@ -409,6 +425,93 @@ TEST(FramePacer, PeriodFollowsTheRefreshRateAndIs60HzWhenUnknown) {
     EXPECT_DOUBLE_EQ(refreshPeriod(75), 1.0 / 75.0);
     EXPECT_DOUBLE_EQ(refreshPeriod(0), k60Hz);
     EXPECT_DOUBLE_EQ(refreshPeriod(-1), k60Hz);
+}
+
+// ---------------------------------------------------------------- the rule, finding by finding
+
+// Frames of 2 ms of work on a 60 Hz display whose swap returns after 4 ms, and a paused frame's as the
+// script answers: 'D' after 4 ms as well (the swap does not wait), 'W' the pause sooner (it took the
+// pause up: the swap waits), 'P' the pause later (that proves nothing).
+constexpr double kScriptedWork = 0.002;
+constexpr double kScriptedSwap = 0.004;
+
+// What came before an answered pause: 's' the first frames, free; 'q' one to four free frames;
+// 'r' a brake's recheck, held for kSwapRecheckInterval and then let go for a few free frames; 'f'
+// kSwapRecheckInterval of free frames.
+struct AnsweredPause {
+    char before;
+    bool braked;   // after the answer
+};
+
+// Runs frames until the pacer pauses one, answers it, and says what came before and whether the brake
+// holds after the answer.
+AnsweredPause answerNextPause(FramePacer& pacer, ScriptedClock& clock, char answer) {
+    const double start = clock.time;
+    int held = 0;
+    int free = 0;
+    while (pacer.pause == 0.0 && held + free < 10000) {
+        clock.work(kScriptedWork);
+        clock.time += kScriptedSwap;
+        paceFrame(pacer, clock, nullptr);
+        (pacer.braked ? held : free) += 1;
+    }
+    const double spent = clock.time - start;
+    clock.work(kScriptedWork);
+    clock.time += kScriptedSwap + (answer == 'D' ? 0.0 : answer == 'W' ? -pacer.pause : pacer.pause);
+    paceFrame(pacer, clock, nullptr);
+    const bool afterFreeFrames = free >= kQuietFrames && free <= kQuietFrames + 4;
+    char before = '?';
+    if (held == 0 && spent < kSwapRecheckInterval) {
+        before = free >= 1 && free <= 4 ? 'q' : afterFreeFrames ? 's' : '?';
+    } else if (spent >= kSwapRecheckInterval) {
+        before = held == 0 ? 'f' : afterFreeFrames ? 'r' : '?';
+    }
+    return {before, pacer.braked};
+}
+
+TEST(FramePacer, TheBrakeFollowsItsRuleFindingByFinding) {
+    struct Case {
+        const char* name;
+        std::string answers;   // to the paused frames in turn
+        std::string before;    // what came before each
+        std::string braked;    // after each: '1' held
+    };
+    const std::string eightSayItDoesNotWait(std::size_t(kEvidenceCap), 'D');
+    const std::string onAtTheCap = "00000001";
+    const std::string firstPauses = "sqqqqqqq";
+    const Case cases[] = {
+        {"turns on at the cap that the swap does not wait", eightSayItDoesNotWait, firstPauses, onAtTheCap},
+        {"a recheck that agrees puts it straight back on", eightSayItDoesNotWait + "DD", firstPauses + "rr",
+         onAtTheCap + "11"},
+        {"holds against contrary findings while the evidence leans its way",
+         eightSayItDoesNotWait + "WWDWWWWWW", firstPauses + "rrrrrrrrr", onAtTheCap + "111111111"},
+        {"lets go once the evidence no longer leans its way, and pauses frames again",
+         eightSayItDoesNotWait + "WWWWWWWW" + "DW", firstPauses + "rrrrrrrr" + "qq", onAtTheCap + "11111110" + "00"},
+        {"a recheck whose paused frame proves nothing runs free until one does",
+         eightSayItDoesNotWait + "PPD", firstPauses + "rqq", onAtTheCap + "001"},
+        {"a swap found to wait is rechecked every interval, and again at once when a finding disagrees",
+         std::string(std::size_t(kEvidenceCap), 'W') + "DW" + "DDDDDDDDDDDDDDDD",
+         firstPauses + "fq" + "fqqqqqqqqqqqqqqq", "00000000" + std::string("00") + "0000000000000001"},
+        {"turns on when the evidence reaches the cap, however the findings came", "DDWDDDDDDDWDD",
+         "sqqqqqqqqqrrr", "0000000001111"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.answers.size(), c.before.size());
+        ASSERT_EQ(c.answers.size(), c.braked.size());
+        FramePacer pacer;
+        restartPacing(pacer, 60);
+        ScriptedClock clock;
+        std::string before;
+        std::string braked;
+        for (const char answer : c.answers) {
+            const AnsweredPause step = answerNextPause(pacer, clock, answer);
+            before += step.before;
+            braked += step.braked ? '1' : '0';
+        }
+        EXPECT_EQ(before, c.before);
+        EXPECT_EQ(braked, c.braked);
+    }
 }
 
 // ---------------------------------------------------------------- on a busy machine
