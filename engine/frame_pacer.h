@@ -35,9 +35,9 @@ constexpr int kFallbackRefreshRate = 60;
 // Seconds of the pacer's clock between two looks at the display under the window: it may have
 // moved to another monitor, or the monitor may have changed its mode.
 constexpr double kDisplayCheckInterval = 1.0;
-// The brake's rule. Each paused frame's finding moves the evidence one step its way, up to
-// kEvidenceCap either way, and the brake goes on when the evidence reaches the cap that the swap does
-// not wait and stays on while the evidence leans that way. It holds every frame but those of a
+// The brake's rule. Each paused frame that proves something moves the evidence one step its way, up
+// to kEvidenceCap either way, and the brake goes on when the evidence reaches the cap that the swap
+// does not wait and stays on while the evidence leans that way. It holds every frame but those of a
 // recheck every kSwapRecheckInterval, which run free until one more paused frame proves something (a
 // swap that lets frames queue waits only with its queue full, which a held loop never fills); without
 // the brake, frames are paused one to four apart, and every kSwapRecheckInterval once the evidence

@@ -205,7 +205,7 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
         {"a waiting 144 Hz swap whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, lightAt144, 144.0, 0},
         {"a 144 Hz swap waiting at the next frame, rate unknown", 0, {k144Hz, SwapKind::WaitsAtTheNextFrame},
          lightAt144, 144.0, 0},
-        // The pauses that settle the evidence no longer fit before the refresh.
+        // The pauses that bring the evidence to its cap no longer fit before the refresh.
         {"a waiting 144 Hz swap of heavy frames whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, {0.0062},
          144.0, kEvidenceCap},
         {"a waiting 60 Hz swap of uneven frames", 60, {k60Hz, SwapKind::Waits}, uneven, 60.0, 0},
