@@ -208,6 +208,10 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
         // The pauses that bring the evidence to its cap no longer fit before the refresh.
         {"a waiting 144 Hz swap of heavy frames whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, {0.0062},
          144.0, kEvidenceCap},
+        // Frames of 0.8 of a refresh fill a queue of three only over a dozen refreshes: the first paused
+        // frames find that the swap does not wait, and the brake must not go on for them.
+        {"a waiting 144 Hz swap of frames filling a queue of three slowly, rate unknown", 0,
+         {k144Hz, SwapKind::Waits, 3}, {0.8 * k144Hz}, 144.0, 0},
         {"a waiting 60 Hz swap of uneven frames", 60, {k60Hz, SwapKind::Waits}, uneven, 60.0, 0},
         {"uneven frames", 60, {k60Hz, SwapKind::DoesNotWait}, uneven, 60.0, -1},
         {"every fourth frame heavy", 60, {k60Hz, SwapKind::DoesNotWait}, fourthHeavy, 60.0, -1},
@@ -283,22 +287,6 @@ TEST(FramePacer, OnlyASwapThatDoesNotWaitIsBrakedWhateverItsQueueAndTrueRate) {
             const ShownFrames run = runFrames(pacer, clock, {1.0 / d.trueRate, SwapKind::DoesNotWait}, frames);
             expectRate(framesPerSecond(run.released, 0), double(d.reportedRate));
         }
-    }
-}
-
-// A swap that waits on a display faster than the 60 Hz taken for an unknown rate, with frames of 0.8
-// of its refresh, fills a queue of three frames only over a dozen refreshes: the first paused frames
-// find that it does not wait, and the brake must not go on for them.
-TEST(FramePacer, AQueueThatFillsSlowlyIsNotBrakedForTheFirstFindings) {
-    for (const std::size_t queue : {1, 2, 3}) {
-        SCOPED_TRACE(queue);
-        FramePacer pacer;
-        restartPacing(pacer, 0);
-        ScriptedClock clock;
-        clock.time = 0.0;
-        const ShownFrames run =
-            runFrames(pacer, clock, {k144Hz, SwapKind::Waits, queue}, std::vector<double>(144 * 60, 0.8 * k144Hz));
-        EXPECT_EQ(run.braked, 0);
     }
 }
 
