@@ -15,6 +15,13 @@ namespace {
 
 SystemPacerClock gSystemPacerClock;
 
+// What a paused frame shows of the swap.
+enum class SwapFinding {
+    ProvesNothing,  // the machine may have stalled, or the frame's wait fits both answers
+    Waits,          // the frame's wait took the pause up
+    DoesNotWait,    // the frame waited as long as the frames before it
+};
+
 double secondsOf(clockid_t clock) {
     timespec time{};
     clock_gettime(clock, &time);
@@ -62,8 +69,8 @@ void holdToPeriod(FramePacer& pacer, PacerClock& clock, double now) {
     }
 }
 
-// The shortest wait of the last frames not paused. A stall of the machine lengthens a frame's wait
-// where the swap does not wait, and never shortens it.
+// The shortest wait of the last free frames. A stall of the machine lengthens a frame's wait where
+// the swap does not wait, and never shortens it.
 double quietBlocked(const FramePacer& pacer) {
     return *std::min_element(std::begin(pacer.recentBlocked), std::end(pacer.recentBlocked));
 }
@@ -85,14 +92,14 @@ double pauseLength(const FramePacer& pacer, double interval) {
 // pause up, whether it waits in the swap or when the next frame starts drawing (or, when the frame's
 // work no longer fits before the refresh, shows it one refresh later); one that does not wait comes
 // back the pause later.
-void startProbe(FramePacer& pacer, PacerClock& clock, double start, double interval) {
+void pauseFrame(FramePacer& pacer, PacerClock& clock, double start, double interval) {
     const double pause = pauseLength(pacer, interval);
     pacer.framesUnpaused = 0;
     // One to four frames before the next pause, so uneven frames that repeat cannot put every pause
     // on the same frame of their pattern.
     pacer.framesBeforePause = 1 + randomInt(pacer.spacing, 4);
-    pacer.probePause = pause;
-    pacer.probeInterval = interval;
+    pacer.pause = pause;
+    pacer.intervalBeforePause = interval;
     clock.waitUntil(start + pause);
     pacer.lastRelease = start;
     // The pause itself is not the frame's wait.
@@ -105,66 +112,31 @@ void startProbe(FramePacer& pacer, PacerClock& clock, double start, double inter
 // before left it, less the pause, and less the work it did beyond that frame's: its own where the swap
 // waits, the frame before's where the next frame waits to draw (or a refresh more). Both, or
 // neither, prove nothing.
-SwapPacing probeVerdict(const FramePacer& pacer, double blocked, double work) {
-    const double pause = pacer.probePause;
-    const double margin = pause / 2.0;
+SwapFinding pausedFrameFinding(const FramePacer& pacer, double blocked, double work) {
+    const double margin = pacer.pause / 2.0;
     // A frame before that waited a pause longer than any lately may have lost the processor.
-    if (pacer.lastBlocked > quietBlocked(pacer) + pause) {
-        return SwapPacing::Unknown;
+    if (pacer.lastBlocked > quietBlocked(pacer) + pacer.pause) {
+        return SwapFinding::ProvesNothing;
     }
     const bool unchanged =
         std::fabs(blocked - pacer.lastBlocked) < margin && std::fabs(blocked - quietBlocked(pacer)) < margin;
     bool tookItUp = false;
     for (const double extraWork : {work - pacer.lastWork, pacer.lastWork - pacer.earlierWork}) {
-        const double leftOver = pacer.lastBlocked - extraWork - pause;
+        const double leftOver = pacer.lastBlocked - extraWork - pacer.pause;
         tookItUp = tookItUp || std::fabs(blocked - leftOver) < margin ||
-                   std::fabs(blocked - (leftOver + pacer.probeInterval)) < margin;
+                   std::fabs(blocked - (leftOver + pacer.intervalBeforePause)) < margin;
     }
     if (unchanged == tookItUp) {
-        return SwapPacing::Unknown;
+        return SwapFinding::ProvesNothing;
     }
-    return unchanged ? SwapPacing::DoesNotWait : SwapPacing::Waits;
+    return unchanged ? SwapFinding::DoesNotWait : SwapFinding::Waits;
 }
 
-// Forgets how far the loop has run ahead: measured afresh under a new verdict.
-void forgetLead(FramePacer& pacer) {
-    pacer.lead = 0.0;
-    pacer.ahead = 0.0;
-}
-
-// The paused frame's finding moves the evidence by one. A verdict stands until the evidence reaches
-// the other one; settled evidence is tried again after kSwapRecheckInterval, any other at once.
-void concludeProbe(FramePacer& pacer, double blocked, double work, double now) {
-    const SwapPacing finding = probeVerdict(pacer, blocked, work);
-    pacer.probePause = 0.0;
-    if (finding == SwapPacing::Unknown) {
-        return;
-    }
-    pacer.evidence = std::clamp(pacer.evidence + (finding == SwapPacing::DoesNotWait ? 1 : -1), -kEvidenceHeld,
-                                kEvidenceHeld);
-    const SwapPacing verdict = pacer.evidence >= kEvidenceForVerdict    ? SwapPacing::DoesNotWait
-                               : pacer.evidence <= -kEvidenceForVerdict ? SwapPacing::Waits
-                                                                         : pacer.swap;
-    if (verdict != pacer.swap) {
-        pacer.swap = verdict;
-        forgetLead(pacer);
-    }
-    const bool settled = std::abs(pacer.evidence) == kEvidenceHeld;
-    pacer.nextSwapCheck = settled ? now + kSwapRecheckInterval : now;
-}
-
-// Whether the loop is held to the period: where the swap was found not to wait, until the time comes
-// to try it again. The brake is then let go, so a swap that waits but lets frames queue fills its
-// queue and waits again, until a paused frame's finding settles the evidence anew.
-bool braking(const FramePacer& pacer, double now) {
-    return pacer.swap == SwapPacing::DoesNotWait && now < pacer.nextSwapCheck;
-}
-
-// Whether this frame is paused to try the swap: once the time has come, a few frames after the last
-// pause (more after the brake let go, so any queue is full), and the loop runs further ahead than any
-// queue of frames lets a swap that waits be, and a whole frame ahead of late.
-bool probeDue(const FramePacer& pacer, double now) {
-    return now >= pacer.nextSwapCheck && pacer.framesUnpaused >= pacer.framesBeforePause && pacer.lead >= 1.0 &&
+// Whether this frame is paused: once one is due, a few free frames after the last pause (after the
+// brake let go, enough that the shortest wait is a free frame's), and the loop runs further ahead than
+// any queue of frames lets a swap that waits be, and a whole frame ahead of late.
+bool pauseDue(const FramePacer& pacer, double now) {
+    return now >= pacer.nextPauseDue && pacer.framesUnpaused >= pacer.framesBeforePause && pacer.lead >= 1.0 &&
            pacer.ahead > kFurthestAheadWaiting;
 }
 
@@ -177,17 +149,30 @@ void measureLead(FramePacer& pacer, double interval) {
     pacer.ahead = std::max(0.0, pacer.ahead + gained);
 }
 
-// Forgets what was learnt of the swap: the next frames show again whether the loop runs ahead.
-void forgetSwap(FramePacer& pacer) {
-    pacer.swap = SwapPacing::Unknown;
-    forgetLead(pacer);
-    pacer.probePause = 0.0;
-    pacer.evidence = 0;
-    pacer.nextSwapCheck = 0.0;
+// The loop runs free from now on: how far it runs ahead is measured afresh, over as many free frames
+// as the shortest wait is read from.
+void letGo(FramePacer& pacer) {
     pacer.braked = false;
+    pacer.lead = 0.0;
+    pacer.ahead = 0.0;
     pacer.framesUnpaused = 0;
-    pacer.framesBeforePause = kFramesToFillQueue;
+    pacer.framesBeforePause = kQuietFrames;
 }
+
+// The brake's rule (see the header), on a paused frame's finding at the given time.
+void weighFinding(FramePacer& pacer, SwapFinding finding, double now) {
+    if (finding == SwapFinding::ProvesNothing) {
+        return;
+    }
+    pacer.evidence =
+        std::clamp(pacer.evidence + (finding == SwapFinding::DoesNotWait ? 1 : -1), -kEvidenceCap, kEvidenceCap);
+    pacer.brakeOn = pacer.evidence == kEvidenceCap || (pacer.brakeOn && pacer.evidence > 0);
+    const bool settled = pacer.brakeOn || pacer.evidence == -kEvidenceCap;
+    pacer.nextPauseDue = settled ? now + kSwapRecheckInterval : now;
+}
+
+// The brake's rule on every frame: on, it holds all but a recheck's.
+bool brakeHolds(const FramePacer& pacer, double now) { return pacer.brakeOn && now < pacer.nextPauseDue; }
 
 // Every kDisplayCheckInterval, the rate of the display under the window again.
 void followDisplay(FramePacer& pacer, GLFWwindow* window, double now) {
@@ -239,7 +224,11 @@ void restartPacing(FramePacer& pacer, int refreshRate) {
     pacer.refreshRate = refreshRate > 0 ? refreshRate : 0;
     pacer.period = refreshPeriod(refreshRate);
     pacer.started = false;
-    forgetSwap(pacer);
+    pacer.pause = 0.0;
+    pacer.evidence = 0;
+    pacer.brakeOn = false;
+    pacer.nextPauseDue = 0.0;
+    letGo(pacer);
 }
 
 void paceFrame(FramePacer& pacer, PacerClock& clock, GLFWwindow* window) {
@@ -258,9 +247,10 @@ void paceFrame(FramePacer& pacer, PacerClock& clock, GLFWwindow* window) {
     const double work = cpu - pacer.frameStartCpu;
     const double blocked = (now - pacer.frameStart) - work;
     pacer.frameStartCpu = cpu;
-    const bool paused = pacer.probePause > 0.0;
+    const bool paused = pacer.pause > 0.0;
     if (paused) {
-        concludeProbe(pacer, blocked, work, now);
+        weighFinding(pacer, pausedFrameFinding(pacer, blocked, work), now);
+        pacer.pause = 0.0;
     } else {
         rememberBlocked(pacer, blocked);
         ++pacer.framesUnpaused;
@@ -268,23 +258,19 @@ void paceFrame(FramePacer& pacer, PacerClock& clock, GLFWwindow* window) {
     pacer.lastBlocked = blocked;
     pacer.earlierWork = pacer.lastWork;
     pacer.lastWork = work;
-    const bool brake = braking(pacer, now);
-    if (pacer.braked && !brake) {
-        // Let go to try the swap again: how far the loop runs ahead is measured afresh.
-        forgetLead(pacer);
-        pacer.framesUnpaused = 0;
-        pacer.framesBeforePause = kFramesToFillQueue;
-    }
-    pacer.braked = brake;
-    if (brake) {
+    if (brakeHolds(pacer, now)) {
+        pacer.braked = true;
         holdToPeriod(pacer, clock, now);
         pacer.frameStart = pacer.lastRelease;
         return;
     }
+    if (pacer.braked) {
+        letGo(pacer);
+    }
     measureLead(pacer, interval);
-    // A frame not paused lies between two paused ones: the second is measured against it.
-    if (!paused && probeDue(pacer, now)) {
-        startProbe(pacer, clock, now, interval);
+    // A free frame lies between two paused ones: the second is measured against it.
+    if (!paused && pauseDue(pacer, now)) {
+        pauseFrame(pacer, clock, now, interval);
         return;
     }
     pacer.lastRelease = now;

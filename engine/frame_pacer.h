@@ -35,26 +35,21 @@ constexpr int kFallbackRefreshRate = 60;
 // Seconds of the pacer's clock between two looks at the display under the window: it may have
 // moved to another monitor, or the monitor may have changed its mode.
 constexpr double kDisplayCheckInterval = 1.0;
-// Seconds of the pacer's clock between two paused frames that try the swap again once the evidence
-// is settled either way: a brake pauses a held frame, a swap found to wait a frame of a loop running
-// ahead of the display. A finding against the evidence brings the next paused frame at once.
+// The brake's rule. Each paused frame that proves something moves the evidence one step its way, up
+// to kEvidenceCap either way, and the brake goes on when the evidence reaches the cap that the swap
+// does not wait and stays on while the evidence leans that way. It holds every frame but those of a
+// recheck every kSwapRecheckInterval, which run free until one more paused frame proves something (a
+// swap that lets frames queue waits only with its queue full, which a held loop never fills); without
+// the brake, frames are paused one to four apart, and every kSwapRecheckInterval once the evidence
+// stands at the cap that the swap waits.
+constexpr int kEvidenceCap = 8;
 constexpr double kSwapRecheckInterval = 10.0;
-// What the paused frames have found, as a count: each finding that the swap does not wait adds one,
-// each that it waits takes one away, up to this many either way; one that proves nothing leaves it.
-constexpr int kEvidenceHeld = 8;
-// The count at which a verdict is reached, either way. A verdict stands until the count reaches the
-// other one: a busy machine that fools one paused frame, or a few, moves it back by as many.
-constexpr int kEvidenceForVerdict = 3;
 // The shortest pause that is told from the jitter of a waiting swap; a frame left with less time
 // before its refresh is paused a quarter of its interval.
 constexpr double kShortestPause = 0.0005;
-// The frames not paused whose shortest wait is taken for one no stall lengthened, and for what a
-// frame of the heaviest work lately has to spare before its refresh.
+// The free frames whose shortest wait is taken for one no stall lengthened, and for what a frame of
+// the heaviest work lately has to spare before its refresh: a loop let go runs as many before a pause.
 constexpr int kQuietFrames = 8;
-// Frames let go before the first pause, and before the first after a brake lets go: a loop on a
-// display whose swap waits but lets frames queue fills the queue by then, unless its frames take
-// nearly a whole refresh.
-constexpr int kFramesToFillQueue = 8;
 // The most frames a GL driver lets the loop swap ahead of the display before the swap waits (triple
 // buffering, a driver's frames rendered ahead), and the part of a refresh the first frame came before
 // the one that showed it: a swap that waits is never seen further ahead.
@@ -65,17 +60,9 @@ constexpr double kFurthestAheadWaiting = kDeepestSwapQueue + 1.0;
 // the display does.
 constexpr double kLeadKept = 0.985;
 
-// What the pacer knows of the swap on the current display.
-enum class SwapPacing {
-    Unknown,      // not yet seen running ahead of the display
-    Waits,        // the swap holds each frame to the display: never braked
-    DoesNotWait,  // the loop runs ahead of the display: every frame is held to the period
-};
-
 struct FramePacer {
     int refreshRate = 0;                          // of the display under the window; 0 when unknown
     double period = 1.0 / kFallbackRefreshRate;   // seconds per refresh, 60 Hz when unknown
-    SwapPacing swap = SwapPacing::Unknown;
     bool started = false;         // false until the first frame is let go
     double lastRelease = 0.0;     // when the previous frame was let go (its deadline when held)
     double frameStart = 0.0;      // when this frame began, after anything the pacer waited
@@ -83,17 +70,19 @@ struct FramePacer {
     double lastBlocked = 0.0;     // how long the previous frame waited rather than worked
     double lastWork = 0.0;        // and how long it worked
     double earlierWork = 0.0;     // how long the frame before that worked
-    double recentBlocked[kQuietFrames] = {}; // the waits of the last frames not paused: the least is the one no stall
-                                  // lengthened
+    double recentBlocked[kQuietFrames] = {}; // the waits of the last free frames: the least is the one
+                                             // no stall lengthened
     double lead = 0.0;            // frames run ahead of the display, fading by kLeadKept a frame
-    double ahead = 0.0;           // frames run ahead of the display since the swap was last learnt
-    double probePause = 0.0;      // a pause put before this frame to see whether it is taken up
-    double probeInterval = 0.0;   // the frame interval before that pause
+    double ahead = 0.0;           // frames run ahead of the display since the loop was last let go
+    double pause = 0.0;           // put before this frame to see whether its wait takes it up
+    double intervalBeforePause = 0.0;   // the frame interval before that pause
     int evidence = 0;             // findings that the swap does not wait, less those that it waits
-    double nextSwapCheck = 0.0;   // when the next frame may be paused to try the swap
+    bool brakeOn = false;         // the evidence reached the cap that the swap does not wait, and leans
+                                  // that way still
+    double nextPauseDue = 0.0;    // no frame is paused before this time
     bool braked = false;          // whether the previous frame was held to the period
-    int framesUnpaused = 0;       // frames let go since the last pause or the brake let go
-    int framesBeforePause = kFramesToFillQueue;   // how many of them the next pause waits for
+    int framesUnpaused = 0;       // frames let go since the last pause or since the brake let go
+    int framesBeforePause = kQuietFrames;   // how many of them the next pause waits for
     RandomStream spacing;         // draws those counts, apart from the game's own draws
     double nextDisplayCheck = 0.0;
 };
@@ -110,11 +99,8 @@ void restartPacing(FramePacer& pacer, int refreshRate);
 // display nothing waits. A loop that runs ahead of the display's period may have a swap that does not
 // wait, a swap that waits but lets a few frames queue, or (where the rate is unknown) a faster
 // display whose swap waits. Once it is further ahead than any queue lets it be, and a whole frame
-// ahead of late, a frame is paused before it starts: when the frame's own wait for the display takes
-// the pause up, the swap waits; when it does not, the swap does not wait. No finding is final: each
-// moves the evidence by one, a verdict needs kEvidenceForVerdict of it and stands until the evidence
-// turns as far the other way, and both verdicts are tried again every kSwapRecheckInterval (a brake
-// by pausing a held frame, so the loop never runs free for it). While the swap is found not to wait,
-// every frame is held until a period after the previous one (a frame that came late lets the next
-// one catch up, by one period at most).
+// ahead of late, a frame may be paused before it starts: when the frame's own wait for the display
+// takes the pause up, the swap waits; when it does not, the swap does not wait. The brake holds a
+// frame until a period after the previous one (a frame that came late lets the next one catch up, by
+// one period at most).
 void paceFrame(FramePacer& pacer, PacerClock& clock, GLFWwindow* window);

@@ -175,18 +175,6 @@ std::vector<double> repeated(const std::vector<double>& pattern, std::size_t n) 
     return frames;
 }
 
-const char* named(SwapPacing swap) {
-    switch (swap) {
-    case SwapPacing::Unknown:
-        return "unknown";
-    case SwapPacing::Waits:
-        return "waits";
-    case SwapPacing::DoesNotWait:
-        return "does not wait";
-    }
-    return "?";
-}
-
 // Frames per second over the releases from the first counted one on.
 double framesPerSecond(const std::vector<double>& released, std::size_t first) {
     return double(released.size() - 1 - first) / (released.back() - released[first]);
@@ -217,9 +205,13 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
         {"a waiting 144 Hz swap whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, lightAt144, 144.0, 0},
         {"a 144 Hz swap waiting at the next frame, rate unknown", 0, {k144Hz, SwapKind::WaitsAtTheNextFrame},
          lightAt144, 144.0, 0},
-        // The pauses that settle the evidence no longer fit before the refresh.
+        // The pauses that bring the evidence to its cap no longer fit before the refresh.
         {"a waiting 144 Hz swap of heavy frames whose rate is unknown", 0, {k144Hz, SwapKind::Waits}, {0.0062},
-         144.0, kEvidenceHeld},
+         144.0, kEvidenceCap},
+        // Frames of 0.8 of a refresh fill a queue of three only over a dozen refreshes: the first paused
+        // frames find that the swap does not wait, and the brake must not go on for them.
+        {"a waiting 144 Hz swap of frames filling a queue of three slowly, rate unknown", 0,
+         {k144Hz, SwapKind::Waits, 3}, {0.8 * k144Hz}, 144.0, 0},
         {"a waiting 60 Hz swap of uneven frames", 60, {k60Hz, SwapKind::Waits}, uneven, 60.0, 0},
         {"uneven frames", 60, {k60Hz, SwapKind::DoesNotWait}, uneven, 60.0, -1},
         {"every fourth frame heavy", 60, {k60Hz, SwapKind::DoesNotWait}, fourthHeavy, 60.0, -1},
@@ -240,12 +232,12 @@ TEST(FramePacer, TheBrakeFollowsTheDisplay) {
         // few frames run free every kSwapRecheckInterval.
         expectRate(framesPerSecond(run.released, 600), c.fps);
         if (c.missedRefreshes < 0) {
-            EXPECT_STREQ(named(pacer.swap), "does not wait");
+            EXPECT_TRUE(pacer.braked);
             continue;
         }
         // A swap that waits shows each frame at the refresh after the one before.
         EXPECT_EQ(missedRefreshes(run, c.display), c.missedRefreshes);
-        EXPECT_STRNE(named(pacer.swap), "does not wait");
+        EXPECT_EQ(run.braked, 0);
         if (c.reportedRate != 0) {
             EXPECT_TRUE(clock.waits.empty()) << clock.waits.size() << " waits";
         }
@@ -325,8 +317,9 @@ TEST(FramePacer, ASwapFoundToWaitThatNoLongerDoesIsBraked) {
     restartPacing(pacer, 0);
     ScriptedClock clock;
     clock.time = 0.0;
-    runFrames(pacer, clock, {k144Hz, SwapKind::Waits}, std::vector<double>(1440, 0.002));
-    ASSERT_STREQ(named(pacer.swap), "waits");
+    // Paused frames find it waits: it runs ahead of the 60 Hz taken for an unknown rate, unbraked.
+    ASSERT_EQ(runFrames(pacer, clock, {k144Hz, SwapKind::Waits}, std::vector<double>(1440, 0.002)).braked, 0);
+    ASSERT_FALSE(clock.waits.empty());
     const double switchedAt = clock.time;
     const ShownFrames run = runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(6000, 0.002));
     ASSERT_GE(run.firstBraked, 0);
@@ -405,7 +398,7 @@ TEST(FramePacer, ADisplayOfAnotherRateIsLearntAfresh) {
     restartPacing(pacer, 60);
     ScriptedClock clock;
     runFrames(pacer, clock, {k60Hz, SwapKind::DoesNotWait}, std::vector<double>(120, 0.002));
-    ASSERT_STREQ(named(pacer.swap), "does not wait");
+    ASSERT_TRUE(pacer.braked);
     // Moved to a 144 Hz display whose swap waits: nothing is braked there.
     restartPacing(pacer, 144);
     EXPECT_EQ(pacer.period, k144Hz);
@@ -420,6 +413,93 @@ TEST(FramePacer, PeriodFollowsTheRefreshRateAndIs60HzWhenUnknown) {
     EXPECT_DOUBLE_EQ(refreshPeriod(75), 1.0 / 75.0);
     EXPECT_DOUBLE_EQ(refreshPeriod(0), k60Hz);
     EXPECT_DOUBLE_EQ(refreshPeriod(-1), k60Hz);
+}
+
+// ---------------------------------------------------------------- the rule, finding by finding
+
+// Frames of 2 ms of work on a 60 Hz display whose swap returns after 4 ms, and a paused frame's as the
+// script answers: 'D' after 4 ms as well (the swap does not wait), 'W' the pause sooner (it took the
+// pause up: the swap waits), 'P' the pause later (that proves nothing).
+constexpr double kScriptedWork = 0.002;
+constexpr double kScriptedSwap = 0.004;
+
+// What came before an answered pause: 's' the first frames, free; 'q' one to four free frames;
+// 'r' a brake's recheck, held for kSwapRecheckInterval and then let go for a few free frames; 'f'
+// kSwapRecheckInterval of free frames.
+struct AnsweredPause {
+    char before;
+    bool braked;   // after the answer
+};
+
+// Runs frames until the pacer pauses one, answers it, and says what came before and whether the brake
+// holds after the answer.
+AnsweredPause answerNextPause(FramePacer& pacer, ScriptedClock& clock, char answer) {
+    const double start = clock.time;
+    int held = 0;
+    int free = 0;
+    while (pacer.pause == 0.0 && held + free < 10000) {
+        clock.work(kScriptedWork);
+        clock.time += kScriptedSwap;
+        paceFrame(pacer, clock, nullptr);
+        (pacer.braked ? held : free) += 1;
+    }
+    const double spent = clock.time - start;
+    clock.work(kScriptedWork);
+    clock.time += kScriptedSwap + (answer == 'D' ? 0.0 : answer == 'W' ? -pacer.pause : pacer.pause);
+    paceFrame(pacer, clock, nullptr);
+    const bool afterFreeFrames = free >= kQuietFrames && free <= kQuietFrames + 4;
+    char before = '?';
+    if (held == 0 && spent < kSwapRecheckInterval) {
+        before = free >= 1 && free <= 4 ? 'q' : afterFreeFrames ? 's' : '?';
+    } else if (spent >= kSwapRecheckInterval) {
+        before = held == 0 ? 'f' : afterFreeFrames ? 'r' : '?';
+    }
+    return {before, pacer.braked};
+}
+
+TEST(FramePacer, TheBrakeFollowsItsRuleFindingByFinding) {
+    struct Case {
+        const char* name;
+        std::string answers;   // to the paused frames in turn
+        std::string before;    // what came before each
+        std::string braked;    // after each: '1' held
+    };
+    const std::string eightSayItDoesNotWait(std::size_t(kEvidenceCap), 'D');
+    const std::string onAtTheCap = "00000001";
+    const std::string firstPauses = "sqqqqqqq";
+    const Case cases[] = {
+        {"turns on at the cap that the swap does not wait", eightSayItDoesNotWait, firstPauses, onAtTheCap},
+        {"a recheck that agrees puts it straight back on", eightSayItDoesNotWait + "DD", firstPauses + "rr",
+         onAtTheCap + "11"},
+        {"holds against contrary findings while the evidence leans its way",
+         eightSayItDoesNotWait + "WWDWWWWWW", firstPauses + "rrrrrrrrr", onAtTheCap + "111111111"},
+        {"lets go once the evidence no longer leans its way, and pauses frames again",
+         eightSayItDoesNotWait + "WWWWWWWW" + "DW", firstPauses + "rrrrrrrr" + "qq", onAtTheCap + "11111110" + "00"},
+        {"a recheck whose paused frame proves nothing runs free until one does",
+         eightSayItDoesNotWait + "PPD", firstPauses + "rqq", onAtTheCap + "001"},
+        {"a swap found to wait is rechecked every interval, and again at once when a finding disagrees",
+         std::string(std::size_t(kEvidenceCap), 'W') + "DW" + "DDDDDDDDDDDDDDDD",
+         firstPauses + "fq" + "fqqqqqqqqqqqqqqq", "00000000" + std::string("00") + "0000000000000001"},
+        {"turns on when the evidence reaches the cap, however the findings came", "DDWDDDDDDDWDD",
+         "sqqqqqqqqqrrr", "0000000001111"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.answers.size(), c.before.size());
+        ASSERT_EQ(c.answers.size(), c.braked.size());
+        FramePacer pacer;
+        restartPacing(pacer, 60);
+        ScriptedClock clock;
+        std::string before;
+        std::string braked;
+        for (const char answer : c.answers) {
+            const AnsweredPause step = answerNextPause(pacer, clock, answer);
+            before += step.before;
+            braked += step.braked ? '1' : '0';
+        }
+        EXPECT_EQ(before, c.before);
+        EXPECT_EQ(braked, c.braked);
+    }
 }
 
 // ---------------------------------------------------------------- on a busy machine
