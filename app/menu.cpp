@@ -165,6 +165,18 @@ Vec2 Menu::titleSize() const {
     return {(bounds[2] - bounds[0]) / kUiTextOversampling, bounds[3] / kUiTextOversampling};
 }
 
+Rect Menu::titleRect() const {
+    const Vec2 size = titleSize();
+    const MenuBox frame = frameRect();
+    const float available =
+        panelCount() > 0 ? panelColumnWidth() + kTitleColumnExtra + frame.inner.w : frame.inner.w;
+    float x = frame.inner.x;
+    if (size.x > available) {
+        x = frame.inner.x + available / 2.0f - size.x / 2.0f;
+    }
+    return {x, frame.outer.y - kTitleGap - size.y, size.x, size.y};
+}
+
 void Menu::draw(Renderer& renderer, const MenuTransition* transition) {
     if (kind() == kMenuKindGamePlaceholder) {
         return;
@@ -190,21 +202,13 @@ void Menu::draw(Renderer& renderer, const MenuTransition* transition) {
         }
     }
     if (look.titleAlpha > 0.0f) {
-        const Vec2 size = titleSize();
-        const MenuBox frame = frameRect();
-        const float available =
-            panelCount() > 0 ? panelColumnWidth() + kTitleColumnExtra + frame.inner.w : frame.inner.w;
-        float x = frame.inner.x;
-        if (size.x > available) {
-            x = frame.inner.x + available / 2.0f - size.x / 2.0f;
-        }
-        const float y = frame.outer.y - kTitleGap - size.y;
-        x += std::round(look.titleSlide * kTitleSlideUnit);
+        const Rect place = titleRect();
+        const float x = place.x + std::round(look.titleSlide * kTitleSlideUnit);
         const Color colour{255, 255, 255, alphaByte(look.titleAlpha)};
         if (titleImage != nullptr) {
-            renderer.addQuad(*titleImage, colour, 0, x, y, size.x, size.y);
+            renderer.addQuad(*titleImage, colour, 0, x, place.y, place.w, place.h);
         } else {
-            drawText(renderer, title.c_str(), kTitleTextSize, UiFontRegular, colour, x, y);
+            drawText(renderer, title.c_str(), kTitleTextSize, UiFontRegular, colour, x, place.y);
         }
     }
     if (look.contentAlpha > 0.0f) {

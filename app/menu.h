@@ -78,6 +78,9 @@ public:
     MenuBox panelRect(int i) const;
     // Drawn size of the title: the title image's, else the title text's.
     Vec2 titleSize() const;
+    // Where the title stands at rest: above the frame, at its content's left, or centred over the
+    // frame and panel column when wider than they are.
+    Rect titleRect() const;
 
     std::string id;
     std::string title;                          // empty: no title text

@@ -156,8 +156,16 @@ void computeVirtualResolution(int width, int height) {
     gWindowWidth = width;
     gWindowHeight = height > 0 ? height : 1;
     gVirtualScale = float(width) / float(kVirtualScreenWidth);
-    const float inverse = 1.0f / gVirtualScale;
-    gVirtualWidth = int(float(width) * inverse);
+    float inverse = 1.0f / gVirtualScale;
     const float virtualHeight = float(gWindowHeight) * inverse;
     gVirtualHeight = int(virtualHeight) + (virtualHeight != std::floor(virtualHeight) ? 1 : 0);
+    const bool tooShort = gVirtualHeight < kVirtualScreenHeight;
+    const bool tooWide = long(width) * kWidestAspectHeight > long(gWindowHeight) * kWidestAspectWidth;
+    if (tooShort && !tooWide && gWindowHeight > 1) {
+        // Wider than 16:9: what is laid out for 720 units of height keeps them, and the width grows.
+        gVirtualScale = float(gWindowHeight) / float(kVirtualScreenHeight);
+        inverse = 1.0f / gVirtualScale;
+        gVirtualHeight = kVirtualScreenHeight;
+    }
+    gVirtualWidth = int(float(width) * inverse);
 }

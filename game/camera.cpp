@@ -71,8 +71,14 @@ float zoomToFit(float w, float h) {
 Vec2 clampViewCentre(float zoom, float x, float y) {
     Vec2 view = viewSizeAtZoom(zoom);
     float left = x - view.x * 0.5f;
-    left = std::max(left, -gCameraMarginX);
-    left = std::min(left, kArenaWidth + gCameraMarginX - view.x);
+    if (view.x > kArenaWidth + 2.0f * gCameraMarginX) {
+        // Too wide to show only the margins anywhere: the arena stands in the middle, and the view
+        // follows the ship up and down only.
+        left = (kArenaWidth - view.x) * 0.5f;
+    } else {
+        left = std::max(left, -gCameraMarginX);
+        left = std::min(left, kArenaWidth + gCameraMarginX - view.x);
+    }
     float top = y - view.y * 0.5f;
     top = std::max(top, -gCameraMarginY);
     top = std::min(top, kArenaHeight + gCameraMarginY - view.y);

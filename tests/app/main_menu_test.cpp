@@ -157,23 +157,26 @@ TEST(MainMenu, BackDoesNothing) {
 
 TEST(MainMenu, MakerLogoKeepsItsMarginsFromTheBottomRightCorner) {
     struct Case {
-        int virtualHeight;
+        int windowWidth;
+        int windowHeight;
         Rect expected;
     };
     const Case cases[] = {
-        {720, {940.0f, 606.0f, 300.0f, 92.0f}},   // 16:9
-        {549, {940.0f, 435.0f, 300.0f, 92.0f}},   // 21:9, wider than 16:9
-        {800, {940.0f, 686.0f, 300.0f, 92.0f}},   // 16:10
+        {1920, 1080, {940.0f, 606.0f, 300.0f, 92.0f}},    // 16:9: 1280 x 720 units
+        {2560, 1080, {1366.0f, 606.0f, 300.0f, 92.0f}},   // 21:9: 1706 x 720
+        {3840, 1080, {2220.0f, 606.0f, 300.0f, 92.0f}},   // 32:9: 2560 x 720
+        {1920, 1200, {940.0f, 686.0f, 300.0f, 92.0f}},    // 16:10: 1280 x 800
     };
     for (const Case& c : cases) {
-        gVirtualWidth = 1280;
-        gVirtualHeight = c.virtualHeight;
+        SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
+        computeVirtualResolution(c.windowWidth, c.windowHeight);
         const Rect r = makerLogoRect();
         EXPECT_FLOAT_EQ(r.x, c.expected.x);
         EXPECT_FLOAT_EQ(r.y, c.expected.y);
         EXPECT_FLOAT_EQ(r.w, c.expected.w);
         EXPECT_FLOAT_EQ(r.h, c.expected.h);
     }
+    computeVirtualResolution(1280, 720);
 }
 
 TEST(MainMenu, LogoHoverCountsItsBorder) {

@@ -18,8 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The game's virtual screen in any window, which its cursor cannot leave.
-constexpr float kGameHeight = 720.0f;
 // Bars compared in game units, which a window of another size scales.
 constexpr float kGameBarTolerance = 4.0f;
 // From the bottom of one row's bar to the top of the next: the gap between entries less the 4 units
@@ -137,13 +135,22 @@ WindowGeometry windowGeometry(const std::string& window) {
 
 bool quickTap(const std::string& key) { return xdotool({"key", "--delay", "0", key}); }
 
-bool walkGameCursorTo(int x, int y) {
+bool walkGameCursorTo(int x, int y, const WindowGeometry& window) {
+    // The game's screen in its units, which its cursor cannot leave.
+    WindowGeometry place = window;
+    if (place.width <= 0) {
+        const ScreenImage screen = captureScreen();
+        place = {0, 0, screen.width, screen.height};
+    }
+    const float scale = gameScale(place.width, place.height);
+    const int width = int(float(place.width) / scale);
+    const int height = int(float(place.height) / scale);
     // From the corner nearest the point: the fewer the steps, the sooner the walk is done.
-    const int cornerX = x < int(kGameWidth) / 2 ? 0 : int(kGameWidth);
-    const int cornerY = y < int(kGameHeight) / 2 ? 0 : int(kGameHeight);
+    const int cornerX = x < width / 2 ? 0 : width;
+    const int cornerY = y < height / 2 ? 0 : height;
     const std::string pushX = cornerX == 0 ? "-300" : "300";
     const std::string pushY = cornerY == 0 ? "-300" : "300";
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i * 300 < std::max(width, height) + 300; ++i) {
         xdotool({"mousemove_relative", "--", pushX, pushY});
         if (!waitForNewFrames(kTakenFrames)) {
             return false;
@@ -182,7 +189,7 @@ GameBar inGameUnits(const Bar& bar, const WindowGeometry& window) {
     if (bar.empty() || window.width <= 0) {
         return {};
     }
-    const float scale = float(window.width) / kGameWidth;
+    const float scale = gameScale(window.width, window.height);
     return {float(bar.left - window.x) / scale, float(bar.top - window.y) / scale,
             float(bar.right + 1 - window.x) / scale, float(bar.bottom + 1 - window.y) / scale};
 }
@@ -424,7 +431,7 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     if (isOn(row)) {
         return ::testing::AssertionFailure() << row << " is highlighted already: a hover there would show nothing";
     }
-    if (!walkGameCursorTo(int(std::lround(target.centreX())), int(std::lround(target.centreY())))) {
+    if (!walkGameCursorTo(int(std::lround(target.centreX())), int(std::lround(target.centreY())), geometry_)) {
         return ::testing::AssertionFailure() << "the game stalled past the driver's bound through a walk of the "
                                                 "cursor to "
                                              << row;
@@ -630,7 +637,7 @@ std::string MenuDriver::where(const ScreenLook& look) const {
 
 ::testing::AssertionResult MenuDriver::rowsShowText() const {
     const ScreenImage image = captureScreen();
-    const float scale = float(geometry_.width) / kGameWidth;
+    const float scale = gameScale(geometry_.width, geometry_.height);
     const auto toScreenX = [&](float x) { return geometry_.x + int(std::lround(x * scale)); };
     const auto toScreenY = [&](float y) { return geometry_.y + int(std::lround(y * scale)); };
     const int left = toScreenX(rowLeft_ + kLabelInset);

@@ -33,11 +33,12 @@ bool quickTap(const std::string& key);
 // The game hides and frees the pointer, reading only how far it moves: pushed far into a corner,
 // its cursor stops there, and from the corner nearest (x, y) small steps walk it to that point in
 // the cursor's units. Each step waits for the game to draw new frames, so that it has taken the step
-// before the next comes; false when the game stalled past the driver's bound through one.
-bool walkGameCursorTo(int x, int y);
+// before the next comes; false when the game stalled past the driver's bound through one. The
+// corners are those of the window's game screen; of no width, of the whole screen's.
+bool walkGameCursorTo(int x, int y, const WindowGeometry& window = {});
 
-// The highlight bar in the game's own units, 1280 across whatever the window's size, so that bars of
-// windows of other sizes compare; empty when no row is highlighted.
+// The highlight bar in the game's own units, so that bars of windows of other sizes compare; empty
+// when no row is highlighted.
 struct GameBar {
     float left = 0.0f;
     float top = 0.0f;

@@ -112,6 +112,8 @@ Bar titleBandOf(const ScreenImage& image, const WindowGeometry& window, float sc
 
 } // namespace
 
+float gameScale(int width, int height) { return std::min(float(width) / kGameWidth, float(height) / kGameHeight); }
+
 bool Bar::near(const Bar& other) const {
     return !empty() && !other.empty() && std::abs(left - other.left) <= kBarTolerance &&
            std::abs(top - other.top) <= kBarTolerance && std::abs(right - other.right) <= kBarTolerance &&
@@ -160,7 +162,7 @@ ScreenLook lookAt(const ScreenImage& image, const WindowGeometry& window) {
     const WindowGeometry& place = window.width > 0 ? window : whole;
     ScreenLook look;
     look.frame = frameOf(image);
-    look.scale = float(place.width) / kGameWidth;
+    look.scale = gameScale(place.width, place.height);
     look.bar = highlightBar(image);
     const Bar title = titleBandOf(image, place, look.scale);
     for (int y = title.top; y <= title.bottom; ++y) {

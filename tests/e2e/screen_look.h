@@ -13,8 +13,10 @@
 constexpr unsigned int kHighlightPink = 0xFD0BAD;
 // Menu and page text at rest is pure white; text fading in or out is not.
 constexpr unsigned int kTextWhite = 0xFFFFFF;
-// The game's own units across its window, whatever the window's size.
+// The game's own units: 1280 x 720 across and down a 16:9 window, more across a wider one (up to
+// 32:9) and more down a narrower one.
 constexpr float kGameWidth = 1280.0f;
+constexpr float kGameHeight = 720.0f;
 
 // A window's place and size on the screen, in screen pixels.
 struct WindowGeometry {
@@ -39,6 +41,9 @@ struct Bar {
 };
 
 std::ostream& operator<<(std::ostream& out, const Bar& bar);
+
+// Screen pixels a unit of the game across, in a window of that size.
+float gameScale(int width, int height);
 
 // The bar is the tallest filled band of rows crossed by a long highlight run, or by the band's own
 // two edges where the game's cursor lies over it; the logo's pink outline gives only short runs, and

@@ -175,6 +175,18 @@ TEST(VirtualResolution, FollowsTheWindowSize) {
         {640, 481, 0.5f, 1280, 962},
         {1281, 721, 1281.0f / 1280.0f, 1279, 721},  // 1279.9999 truncates, never rounds
         {1258, 708, 1258.0f / 1280.0f, 1279, 721},
+        // Wider than 16:9 the height sets the scale and the width grows, up to 32:9.
+        {2560, 1080, 1.5f, 1706, 720},
+        {3440, 1440, 2.0f, 1720, 720},
+        {3840, 1080, 1.5f, 2560, 720},               // 32:9 exactly
+        {2560, 720, 1.0f, 2560, 720},
+        {1920, 1078, 1078.0f / 720.0f, 1282, 720},   // 718.67 would round up to 719
+        {1920, 1079, 1.5f, 1280, 720},               // 719.33 rounds up to 720: width as before
+        // Beyond 32:9, and one pixel tall, the width sets the scale as before.
+        {3841, 1080, 3841.0f / 1280.0f, 1280, 360},
+        {5120, 1080, 4.0f, 1280, 270},
+        {3, 1, 3.0f / 1280.0f, 1280, 427},
+        {1280, 1, 1.0f, 1280, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -185,6 +197,7 @@ TEST(VirtualResolution, FollowsTheWindowSize) {
         EXPECT_EQ(gVirtualWidth, c.virtualWidth);
         EXPECT_EQ(gVirtualHeight, c.virtualHeight);
     }
+    computeVirtualResolution(1280, 720);
 }
 
 TEST(VirtualResolution, ZeroWidthKeepsTheLastSizeWithoutDividing) {

@@ -1,10 +1,12 @@
 // The camera: the view at rest and at the arena's edges, look-ahead pulls, zoom, focus, easing and reactions.
 #include "game_test_support.h"
 
+#include "engine/window.h"
 #include "game/camera.h"
 #include "support/case_names.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -48,10 +50,65 @@ INSTANTIATE_TEST_SUITE_P(Table, CameraRestTest,
                                            RestCase{"top edge", 720.0f, 30.0f, 80.0f, -88.0f}),
                          CaseNamed());
 
-TEST_F(CameraTest, ClampedCentreEndsFlushWithTheRightMarginWhenTooWide) {
-    // At zoom 0.5 the view is 2560 wide, more than the arena and both margins.
-    Vec2 c = clampViewCentre(0.5f, 720.0f, 400.0f);
-    EXPECT_FLOAT_EQ(c.x - 1280.0f, 1440.0f + 88.0f - 2560.0f);
+// The virtual screen's width for one test, put back after it.
+class ScreenWidth {
+public:
+    explicit ScreenWidth(int width) : previous_(gVirtualWidth) { gVirtualWidth = width; }
+    ~ScreenWidth() { gVirtualWidth = previous_; }
+    ScreenWidth(const ScreenWidth&) = delete;
+    ScreenWidth& operator=(const ScreenWidth&) = delete;
+
+private:
+    int previous_;
+};
+
+struct ClampCase {
+    const char* name;
+    int screenWidth;   // virtual units, 720 tall
+    float zoom;
+    Vec2 ship;
+    Vec2 centre;
+};
+
+class CameraClampTest : public GameFixture, public ::testing::WithParamInterface<ClampCase> {};
+
+// A view wider than the arena and both margins (1616) shows the arena in its middle, wherever the ship
+// is across; up and down it follows as any view does. A narrower one stops at the margins.
+TEST_P(CameraClampTest, AViewWiderThanTheArenaAndItsMarginsCentresTheArenaAcross) {
+    const ClampCase& c = GetParam();
+    const ScreenWidth screen(c.screenWidth);
+    const Vec2 centre = clampViewCentre(c.zoom, c.ship.x, c.ship.y);
+    EXPECT_NEAR(centre.x, c.centre.x, 1e-3f);
+    EXPECT_NEAR(centre.y, c.centre.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CameraClampTest,
+    ::testing::Values(ClampCase{"21 to 9 ship left", 1706, 1.0f, {30.0f, 400.0f}, {720.0f, 400.0f}},
+                      ClampCase{"21 to 9 ship bottom right", 1706, 1.0f, {1430.0f, 790.0f}, {720.0f, 554.0f}},
+                      ClampCase{"21 to 9 ship top", 1706, 1.0f, {900.0f, 10.0f}, {720.0f, 246.0f}},
+                      ClampCase{"32 to 9", 2560, 1.0f, {1430.0f, 400.0f}, {720.0f, 400.0f}},
+                      ClampCase{"16 to 9 zoomed out to half", 1280, 0.5f, {30.0f, 400.0f}, {720.0f, 220.0f}},
+                      // 1706 / 1.1 = 1551 wide: narrower than the arena and its margins.
+                      ClampCase{"21 to 9 zoomed in", 1706, 1.1f, {30.0f, 400.0f}, {-88.0f + 1706.0f / 2.2f, 400.0f}},
+                      ClampCase{"16 to 9 ship left", 1280, 1.0f, {30.0f, 400.0f}, {552.0f, 400.0f}}),
+    CaseNamed());
+
+// On a 21:9 screen the camera settles with the arena centred across, whether the ship is at the
+// left or the right, and still follows it down.
+TEST_F(CameraTest, OnAWideScreenTheCameraSettlesWithTheArenaCentredAcross) {
+    const ScreenWidth screen(1706);
+    for (const Vec2 ship : {Vec2{30.0f, 30.0f}, Vec2{1430.0f, 790.0f}}) {
+        SCOPED_TRACE(std::to_string(ship.x));
+        game->player.position = ship;
+        for (int i = 0; i < 200; ++i) {
+            game->followCamera(1.0f / 30.0f);
+        }
+        EXPECT_NEAR(game->viewRect.x + game->viewRect.w * 0.5f, 720.0f, 1e-3f);
+        EXPECT_NEAR(game->viewCentre.x, 720.0f, 0.01f);
+        EXPECT_NEAR(game->viewCentre.y, ship.y < 400.0f ? -88.0f + 334.0f : 888.0f - 334.0f, 0.01f);
+        EXPECT_FLOAT_EQ(game->cameraPosition().x, 720.0f);
+    }
 }
 
 struct ZoomCase {
