@@ -436,6 +436,13 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     return on;
 }
 
+namespace {
+
+// A choice's value by the name the driver knows it by; none for a look not seen before.
+std::string valueName(const std::string& known) { return known.empty() ? "a value not seen before" : known; }
+
+} // namespace
+
 ::testing::AssertionResult MenuDriver::changeChoice(const std::string& key, const std::string& from,
                                                     const std::string& to) {
     const Waited rested = rest();
@@ -447,19 +454,21 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     // The value stands right-aligned at the bar's right end; the label, and the game's cursor where
     // it rests over the middle of the menus, lie further left.
     std::map<std::string, std::vector<unsigned char>>& looks = choiceLooks_[rowName(at)];
+    // The name of the value whose look the text is; empty for a look not seen before.
     const auto known = [&](const std::vector<unsigned char>& text) {
         for (const auto& [value, seen] : looks) {
             if (seen == text) {
                 return value;
             }
         }
-        return std::string("a value not seen before");
+        return std::string();
     };
     const std::vector<unsigned char> before = barEndText(rested.look, kValueShare);
     if (looks.count(from) == 0) {
         looks[from] = before;
     } else if (looks[from] != before) {
-        return ::testing::AssertionFailure() << rowName(at) << " shows " << known(before) << ", not " << from;
+        return ::testing::AssertionFailure() << rowName(at) << " shows " << valueName(known(before)) << ", not "
+                                             << from;
     }
     ScreenLook landed;
     const ::testing::AssertionResult changed =
@@ -468,19 +477,27 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     if (!changed) {
         return changed;
     }
-    if (rowOf(inGameUnits(landed.bar, geometry_)) != at) {
-        return ::testing::AssertionFailure() << key << " on " << rowName(at) << " moved the highlight: "
-                                             << where(landed);
-    }
     const std::vector<unsigned char> after = barEndText(landed, kValueShare);
-    const std::string seen = known(after);
-    const bool seenAsAnother = looks.count(seen) != 0 && seen != to;
-    if (after == before || seenAsAnother || (looks.count(to) != 0 && looks[to] != after)) {
-        return ::testing::AssertionFailure() << key << " on " << rowName(at) << " changed " << from << " to "
-                                             << (after == before ? from : seen) << ", not to " << to;
+    const ChoiceTap tap{key, rowName(at), rowName(rowOf(inGameUnits(landed.bar, geometry_))), from, to,
+                        known(after), looks.count(to) != 0};
+    const std::string fault = choiceTapFault(tap);
+    if (!fault.empty()) {
+        return ::testing::AssertionFailure() << fault << ": " << where(landed);
     }
     looks[to] = after;
     return ::testing::AssertionSuccess();
+}
+
+std::string choiceTapFault(const ChoiceTap& tap) {
+    const std::string on = tap.key + " on " + tap.row;
+    if (tap.landedRow != tap.row) {
+        return on + " moved the highlight to " + tap.landedRow;
+    }
+    // A look not seen before is taken for `to` the first time it is due.
+    if (tap.shown == tap.to || (tap.shown.empty() && !tap.toSeenBefore)) {
+        return {};
+    }
+    return on + " changed " + tap.from + " to " + valueName(tap.shown) + ", not to " + tap.to;
 }
 
 ::testing::AssertionResult MenuDriver::tapUntil(const std::string& key, const std::function<bool()>& done,

@@ -180,3 +180,20 @@ private:
 // (from 1) of an earlier page it looks like, 0 for none; `menu`, whether a highlight came. Empty when
 // it brought what was due after page `page` of `count`, else what went wrong there.
 std::string pageTurnFault(const std::string& key, int page, int count, int alikePage, bool menu);
+
+// A tap of a left or right key on a choice, as the driver saw it come to rest: the rows by name,
+// and the value shown after it by the name of a value whose look it shows, empty for a look not
+// seen before.
+struct ChoiceTap {
+    std::string key;
+    std::string row;
+    std::string landedRow;   // where the highlight rests after the tap
+    std::string from;
+    std::string to;
+    std::string shown;
+    bool toSeenBefore = false;   // the driver knows how `to` looks
+};
+
+// Empty when the tap left the highlight on the choice's row and changed its value from `from` to
+// `to`, else what went wrong.
+std::string choiceTapFault(const ChoiceTap& tap);
