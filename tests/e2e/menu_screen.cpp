@@ -27,6 +27,9 @@ constexpr float kGameBarTolerance = 4.0f;
 constexpr float kGapBelowBar = 8.0f - 4.0f;
 
 constexpr auto kLookInterval = 50ms;
+// The longest way from the menus into play is the lead-in to a game, a second of the game's time
+// (the pause menu leaves in a quarter of one): no menu held this long, through new frames, is play.
+constexpr double kIntoPlaySpan = 1.2;
 // Looks taken for the window to go once the game has ended: a second's worth.
 constexpr int kEndLooks = 20;
 // A step's first frame may have been drawn before the poll that took it: two new frames after it, the
@@ -196,18 +199,24 @@ GameBar MenuDriver::barNow() const { return inGameUnits(lookNow().bar, geometry_
 
 Waited MenuDriver::wait(WaitFor waitFor, const ScreenLook* before,
                         const std::function<bool(const ScreenLook&)>& accepted) const {
-    RestWatch watch(waitFor, before != nullptr ? 0 : kNoLook);
     LookNumbers numbers(before);
+    return watchScreen(RestWatch(waitFor, before != nullptr ? 0 : kNoLook), waitFor,
+                 [&](const ScreenLook& look) { return numbers.number(look); }, accepted);
+}
+
+Waited MenuDriver::watchScreen(RestWatch watcher, WaitFor waitFor,
+                               const std::function<int(const ScreenLook&)>& number,
+                               const std::function<bool(const ScreenLook&)>& accepted) const {
     const auto start = Clock::now();
     Waited waited;
     for (bool first = true;; first = false) {
         ScreenLook now = lookHere();
-        const Glance glance{secondsSince(start), numbers.number(now), !first && now.frame != waited.look.frame,
+        const Glance glance{secondsSince(start), number(now), !first && now.frame != waited.look.frame,
                             !accepted || accepted(now)};
         waited.look = std::move(now);
-        waited.verdict = watch.see(glance);
+        waited.verdict = watcher.see(glance);
         if (waited.verdict != Verdict::Waiting) {
-            waited.how = describeWait(waited.verdict, watch);
+            waited.how = describeWait(waited.verdict, watcher);
             return waited;
         }
         if (gameRunning_ && !gameRunning_()) {
@@ -242,6 +251,22 @@ Waited MenuDriver::rest() const { return wait(WaitFor::Rest, nullptr); }
 
 Waited MenuDriver::restOn(const std::function<bool(const ScreenLook&)>& accepted) const {
     return wait(WaitFor::Rest, nullptr, accepted);
+}
+
+::testing::AssertionResult MenuDriver::playGoesOn() const {
+    RestRules rules;
+    rules.restSpan = kIntoPlaySpan;
+    constexpr int kPlay = 1;
+    constexpr int kMenu = 2;
+    const Waited waited = watchScreen(
+        RestWatch(WaitFor::Rest, kNoLook, rules), WaitFor::Rest,
+        [](const ScreenLook& look) { return look.bar.empty() ? kPlay : kMenu; },
+        [](const ScreenLook& look) { return look.bar.empty(); });
+    if (!waited.answered()) {
+        return ::testing::AssertionFailure() << "waiting for play to go on: " << waited.how << "; "
+                                             << where(waited.look);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 GameBar MenuDriver::restingBar() const {

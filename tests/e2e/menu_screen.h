@@ -85,6 +85,10 @@ public:
     Waited rest() const;
     // The screen at rest on a look that accepted() takes; the verdict says when none came.
     Waited restOn(const std::function<bool(const ScreenLook&)>& accepted) const;
+    // Play going on after a step that left the menus: no menu on the screen, held past the longest way
+    // into play through new frames, by the driver's rule of rest. Play moves in every frame, so a look
+    // here is only whether a menu shows.
+    ::testing::AssertionResult playGoesOn() const;
     // The highlight at rest; empty when none rests there (or the screen never came to rest).
     GameBar restingBar() const;
     // Waits for a highlight to come and rest; false, with why, when none did.
@@ -137,6 +141,9 @@ private:
     // accepted() says which looks the wait may end on.
     Waited wait(WaitFor waitFor, const ScreenLook* before,
                 const std::function<bool(const ScreenLook&)>& accepted = {}) const;
+    // Glances at the screen until `watcher` ends the wait, each look numbered by number().
+    Waited watchScreen(RestWatch watcher, WaitFor waitFor, const std::function<int(const ScreenLook&)>& number,
+                       const std::function<bool(const ScreenLook&)>& accepted) const;
     // A look at the screen, scaled by the window's width.
     ScreenLook lookHere() const;
     // How a wait ends once the game has ended: answered when it was to leave the screen and the screen
