@@ -148,12 +148,11 @@ protected:
             << "the game stalled past the driver's bound through a walk of the crosshair";
     }
 
-    // From the play menu, the mode's game, once its lead-in (a second of the game's time, which
-    // follows the clock through stalls too) is over.
+    // From the play menu, the mode's game, once its lead-in is over and play goes on.
     void startPlaying(const std::string& mode) {
         ASSERT_TRUE(menus.moveTo(mode));
         ASSERT_TRUE(menus.tapUntil("Return", [&] { return menus.barNow().empty(); }, "the game"));
-        pause(1500ms);
+        ASSERT_TRUE(menus.playGoesOn());
     }
 
     // Waits for a menu to come up at the end of a game whose lives run out; false when none came.
@@ -226,7 +225,7 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
 
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play Waves: the lead-in, then play
     shoot("03_lead_in");
-    pause(2000ms);
+    ASSERT_TRUE(menus.playGoesOn());
     const Stage playing = shoot("04_playing");
     EXPECT_LT(playing.highlightPixels, kHighlightPixels) << "no menu should be up while playing";
 
@@ -251,12 +250,12 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
     focusGame();
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
 
-    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));   // resume
-    EXPECT_TRUE(menus.barNow().empty()) << "the game went on";
+    // Resumed: the pause menu leaves over a quarter second, and the game counts as paused, dropping
+    // keys, until it has gone. Paused again only once play goes on.
+    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Escape"));
+    ASSERT_TRUE(menus.playGoesOn());
     const Stage resumed = shoot("07_resumed");
     EXPECT_LT(resumed.highlightPixels, kHighlightPixels);
-
-    // Paused again from where the game was just seen going on, with no second wait for rest.
     ASSERT_TRUE(menus.tapInPlay("Escape", [&] { return !menus.barNow().empty(); }, "the pause menu"));
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
     const Stage paused = shoot("08_paused");

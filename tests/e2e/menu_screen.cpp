@@ -25,6 +25,9 @@ constexpr float kGameBarTolerance = 4.0f;
 constexpr float kGapBelowBar = 8.0f - 4.0f;
 
 constexpr auto kLookInterval = 50ms;
+// The longest way from the menus into play is the lead-in to a game, a second of the game's time
+// (the pause menu leaves in a quarter of one): no menu held this long, through new frames, is play.
+constexpr double kIntoPlaySpan = 1.2;
 // Looks taken for the window to go once the game has ended: a second's worth.
 constexpr int kEndLooks = 20;
 // A step's first frame may have been drawn before the poll that took it: two new frames after it, the
@@ -203,18 +206,24 @@ GameBar MenuDriver::barNow() const { return inGameUnits(lookNow().bar, geometry_
 
 Waited MenuDriver::wait(WaitFor waitFor, const ScreenLook* before,
                         const std::function<bool(const ScreenLook&)>& accepted) const {
-    RestWatch watch(waitFor, before != nullptr ? 0 : kNoLook);
     LookNumbers numbers(before);
+    return watchScreen(RestWatch(waitFor, before != nullptr ? 0 : kNoLook), waitFor,
+                 [&](const ScreenLook& look) { return numbers.number(look); }, accepted);
+}
+
+Waited MenuDriver::watchScreen(RestWatch watcher, WaitFor waitFor,
+                               const std::function<int(const ScreenLook&)>& number,
+                               const std::function<bool(const ScreenLook&)>& accepted) const {
     const auto start = Clock::now();
     Waited waited;
     for (bool first = true;; first = false) {
         ScreenLook now = lookHere();
-        const Glance glance{secondsSince(start), numbers.number(now), !first && now.frame != waited.look.frame,
+        const Glance glance{secondsSince(start), number(now), !first && now.frame != waited.look.frame,
                             !accepted || accepted(now)};
         waited.look = std::move(now);
-        waited.verdict = watch.see(glance);
+        waited.verdict = watcher.see(glance);
         if (waited.verdict != Verdict::Waiting) {
-            waited.how = describeWait(waited.verdict, watch);
+            waited.how = describeWait(waited.verdict, watcher);
             return waited;
         }
         if (gameRunning_ && !gameRunning_()) {
@@ -249,6 +258,22 @@ Waited MenuDriver::rest() const { return wait(WaitFor::Rest, nullptr); }
 
 Waited MenuDriver::restOn(const std::function<bool(const ScreenLook&)>& accepted) const {
     return wait(WaitFor::Rest, nullptr, accepted);
+}
+
+::testing::AssertionResult MenuDriver::playGoesOn() const {
+    RestRules rules;
+    rules.restSpan = kIntoPlaySpan;
+    constexpr int kPlay = 1;
+    constexpr int kMenu = 2;
+    const Waited waited = watchScreen(
+        RestWatch(WaitFor::Rest, kNoLook, rules), WaitFor::Rest,
+        [](const ScreenLook& look) { return look.bar.empty() ? kPlay : kMenu; },
+        [](const ScreenLook& look) { return look.bar.empty(); });
+    if (!waited.answered()) {
+        return ::testing::AssertionFailure() << "waiting for play to go on: " << waited.how << "; "
+                                             << where(waited.look);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 GameBar MenuDriver::restingBar() const {
@@ -443,6 +468,13 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     return on;
 }
 
+namespace {
+
+// A choice's value by the name the driver knows it by; none for a look not seen before.
+std::string valueName(const std::string& known) { return known.empty() ? "a value not seen before" : known; }
+
+} // namespace
+
 ::testing::AssertionResult MenuDriver::changeChoice(const std::string& key, const std::string& from,
                                                     const std::string& to) {
     const Waited rested = rest();
@@ -454,19 +486,21 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     // The value stands right-aligned at the bar's right end; the label, and the game's cursor where
     // it rests over the middle of the menus, lie further left.
     std::map<std::string, std::vector<unsigned char>>& looks = choiceLooks_[rowName(at)];
+    // The name of the value whose look the text is; empty for a look not seen before.
     const auto known = [&](const std::vector<unsigned char>& text) {
         for (const auto& [value, seen] : looks) {
             if (seen == text) {
                 return value;
             }
         }
-        return std::string("a value not seen before");
+        return std::string();
     };
     const std::vector<unsigned char> before = barEndText(rested.look, kValueShare);
     if (looks.count(from) == 0) {
         looks[from] = before;
     } else if (looks[from] != before) {
-        return ::testing::AssertionFailure() << rowName(at) << " shows " << known(before) << ", not " << from;
+        return ::testing::AssertionFailure() << rowName(at) << " shows " << valueName(known(before)) << ", not "
+                                             << from;
     }
     ScreenLook landed;
     const ::testing::AssertionResult changed =
@@ -475,19 +509,27 @@ GameBar MenuDriver::rowBar(const std::string& row) const {
     if (!changed) {
         return changed;
     }
-    if (rowOf(inGameUnits(landed.bar, geometry_)) != at) {
-        return ::testing::AssertionFailure() << key << " on " << rowName(at) << " moved the highlight: "
-                                             << where(landed);
-    }
     const std::vector<unsigned char> after = barEndText(landed, kValueShare);
-    const std::string seen = known(after);
-    const bool seenAsAnother = looks.count(seen) != 0 && seen != to;
-    if (after == before || seenAsAnother || (looks.count(to) != 0 && looks[to] != after)) {
-        return ::testing::AssertionFailure() << key << " on " << rowName(at) << " changed " << from << " to "
-                                             << (after == before ? from : seen) << ", not to " << to;
+    const ChoiceTap tap{key, rowName(at), rowName(rowOf(inGameUnits(landed.bar, geometry_))), from, to,
+                        known(after), looks.count(to) != 0};
+    const std::string fault = choiceTapFault(tap);
+    if (!fault.empty()) {
+        return ::testing::AssertionFailure() << fault << ": " << where(landed);
     }
     looks[to] = after;
     return ::testing::AssertionSuccess();
+}
+
+std::string choiceTapFault(const ChoiceTap& tap) {
+    const std::string on = tap.key + " on " + tap.row;
+    if (tap.landedRow != tap.row) {
+        return on + " moved the highlight to " + tap.landedRow;
+    }
+    // A look not seen before is taken for `to` the first time it is due.
+    if (tap.shown == tap.to || (tap.shown.empty() && !tap.toSeenBefore)) {
+        return {};
+    }
+    return on + " changed " + tap.from + " to " + valueName(tap.shown) + ", not to " + tap.to;
 }
 
 ::testing::AssertionResult MenuDriver::tapUntil(const std::string& key, const std::function<bool()>& done,

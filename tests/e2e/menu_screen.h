@@ -86,6 +86,10 @@ public:
     Waited rest() const;
     // The screen at rest on a look that accepted() takes; the verdict says when none came.
     Waited restOn(const std::function<bool(const ScreenLook&)>& accepted) const;
+    // Play going on after a step that left the menus: no menu on the screen, held past the longest way
+    // into play through new frames, by the driver's rule of rest. Play moves in every frame, so a look
+    // here is only whether a menu shows.
+    ::testing::AssertionResult playGoesOn() const;
     // The highlight at rest; empty when none rests there (or the screen never came to rest).
     GameBar restingBar() const;
     // Waits for a highlight to come and rest; false, with why, when none did.
@@ -138,6 +142,9 @@ private:
     // accepted() says which looks the wait may end on.
     Waited wait(WaitFor waitFor, const ScreenLook* before,
                 const std::function<bool(const ScreenLook&)>& accepted = {}) const;
+    // Glances at the screen until `watcher` ends the wait, each look numbered by number().
+    Waited watchScreen(RestWatch watcher, WaitFor waitFor, const std::function<int(const ScreenLook&)>& number,
+                       const std::function<bool(const ScreenLook&)>& accepted) const;
     // A look at the screen, scaled by the window's width.
     ScreenLook lookHere() const;
     // How a wait ends once the game has ended: answered when it was to leave the screen and the screen
@@ -181,3 +188,20 @@ private:
 // (from 1) of an earlier page it looks like, 0 for none; `menu`, whether a highlight came. Empty when
 // it brought what was due after page `page` of `count`, else what went wrong there.
 std::string pageTurnFault(const std::string& key, int page, int count, int alikePage, bool menu);
+
+// A tap of a left or right key on a choice, as the driver saw it come to rest: the rows by name,
+// and the value shown after it by the name of a value whose look it shows, empty for a look not
+// seen before.
+struct ChoiceTap {
+    std::string key;
+    std::string row;
+    std::string landedRow;   // where the highlight rests after the tap
+    std::string from;
+    std::string to;
+    std::string shown;
+    bool toSeenBefore = false;   // the driver knows how `to` looks
+};
+
+// Empty when the tap left the highlight on the choice's row and changed its value from `from` to
+// `to`, else what went wrong.
+std::string choiceTapFault(const ChoiceTap& tap);

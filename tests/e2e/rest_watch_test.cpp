@@ -1,5 +1,6 @@
 // The end-to-end driver's wait over scripted screens, no game needed: glides, stalls, a game that
-// drops presses, and pages that come in the wrong order or one too many.
+// drops presses, pages that come in the wrong order or one too many, and a choice whose tap lands
+// on another row or value.
 #include "menu_screen.h"
 #include "rest_watch.h"
 
@@ -193,6 +194,34 @@ TEST(PageTurnTest, EachTurnBringsOnlyTheNextPageAndTheLastTheMenu) {
     for (const PageTurnCase& c : cases) {
         EXPECT_EQ(pageTurnFault("Return", c.page, 5, c.alikePage, c.menu), c.fault)
             << "page " << c.page << ", alike " << c.alikePage << ", menu " << c.menu;
+    }
+}
+
+// A tap of Left on "Music Volume" from 80%: the highlight must stay on the row and the value show
+// 70%, known by its look once it has been seen.
+TEST(ChoiceTapTest, ATapChangesTheValueOnTheChoicesOwnRow) {
+    struct Case {
+        const char* what;
+        std::string landedRow;
+        std::string shown;
+        bool toSeenBefore;
+        const char* fault;   // empty when the tap did what was due
+    };
+    const std::string row = "\"Music Volume\"";
+    const Case cases[] = {
+        {"the value seen for the first time", row, "", false, ""},
+        {"the value known by its look", row, "70%", true, ""},
+        {"landed on another row", "\"Back\"", "70%", true,
+         "Left on \"Music Volume\" moved the highlight to \"Back\""},
+        {"landed on no row", "no row", "", false, "Left on \"Music Volume\" moved the highlight to no row"},
+        {"the value unchanged", row, "80%", false, "Left on \"Music Volume\" changed 80% to 80%, not to 70%"},
+        {"another known value", row, "60%", false, "Left on \"Music Volume\" changed 80% to 60%, not to 70%"},
+        {"a new look where the value's own was known", row, "", true,
+         "Left on \"Music Volume\" changed 80% to a value not seen before, not to 70%"},
+    };
+    for (const Case& c : cases) {
+        const ChoiceTap tap{"Left", row, c.landedRow, "80%", "70%", c.shown, c.toSeenBefore};
+        EXPECT_EQ(choiceTapFault(tap), c.fault) << c.what;
     }
 }
 

@@ -24,8 +24,9 @@ constexpr int kCursorMargin = 8;
 // the text and pictures, starts at 155.
 constexpr float kTitleBandBottom = 150.0f;
 // Title pixels two looks at one page may differ by, where a pixel of the screen is a unit of the
-// game's. The crosshair seldom rests there, but turning over a title it changes its own 217 white
-// units and the text it hides, at most 640 units more, in either look; titles differ by 3,500 and more.
+// game's. The crosshair covers 641 units, its black borders with the 217 white units inside them:
+// resting over a title it changes at most those, so at most 1,282 between two looks with it in two
+// places. The game's page titles differ by 4,000 and more.
 constexpr float kTitleTolerance = 1500.0f;
 
 // The longest unbroken run of highlight pixels in row y, with the row's outermost ones.
