@@ -63,7 +63,7 @@ ScreenImage draw(const DrawnPage& page) {
     image.width = 1920;
     image.height = 1080;
     image.rgb.assign(std::size_t(image.width) * std::size_t(image.height) * 3, 0);
-    const float scale = float(page.window.width) / kGameWidth;
+    const float scale = gameScale(page.window.width, page.window.height);
     const auto fill = [&](const Box& box, unsigned int colour) {
         const int top = page.window.y + int(float(box.top) * scale);
         const int left = page.window.x + int(float(box.left) * scale);
@@ -130,7 +130,7 @@ TEST(ScreenLookTest, APageIsToldByItsTitleNotByItsTurningPictures) {
 // The crosshair drawn over a screen, in the game's window there: each pixel whose centre lies in a
 // bar, turned back into the crosshair's own frame; the borders first, the white over them.
 ScreenImage withCrosshair(ScreenImage image, const WindowGeometry& window, const Crosshair& crosshair) {
-    const float scale = float(window.width) / kGameWidth;
+    const float scale = gameScale(window.width, window.height);
     const float centreX = float(window.x) + crosshair.x * scale;
     const float centreY = float(window.y) + crosshair.y * scale;
     const int reach = int(std::ceil(kCrosshairReach * std::sqrt(2.0f) * scale));
