@@ -3,9 +3,11 @@
 #include "engine/input.h"
 
 #include "engine/tavrik_app.h"
+#include "engine/window.h"
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -89,11 +91,36 @@ bool hasFocus(GLFWwindow* window) {
     return glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
 }
 
+// The game's cursor as the engine holds it or the library reports it, unbounded.
+void heldOrLibraryCursor(GLFWwindow* window, double* x, double* y) {
+    if (gHeldCursor.held) {
+        *x = gHeldCursor.x;
+        *y = gHeldCursor.y;
+        return;
+    }
+    glfwGetCursorPos(window, x, y);
+}
+
+void moveCursor(GLFWwindow* window, double x, double y) {
+    gHeldCursor = {!hasFocus(window), x, y};
+    if (!gHeldCursor.held) {
+        glfwSetCursorPos(window, x, y);
+    }
+}
+
+GLFWwindow* inputWindow() {
+    return gInputApp != nullptr ? gInputApp->window : nullptr;
+}
+
+Vec2 onVirtualScreen(Vec2 p) {
+    return {std::clamp(p.x, 0.0f, float(gVirtualWidth)), std::clamp(p.y, 0.0f, float(gVirtualHeight))};
+}
+
 // The jump that is coming is undone to the cursor's place now; a jump already under way keeps
 // the place from before it.
 void expectCursorJump(GLFWwindow* window) {
     if (!gCursorJump.enterPending && !gCursorJump.focusPoll) {
-        gameCursorPosition(window, &gCursorJump.x, &gCursorJump.y);
+        heldOrLibraryCursor(window, &gCursorJump.x, &gCursorJump.y);
     }
 }
 
@@ -174,7 +201,7 @@ void onMouseButton(GLFWwindow*, int button, int action, int) {
     if ((action == GLFW_PRESS && isFocusingClick()) || (action == GLFW_RELEASE && !isButtonDown(actions))) {
         return;
     }
-    stampAction(actions, action, gameCursorPlace());
+    stampAction(actions, action, gameCursor());
 }
 
 void onCursorEnter(GLFWwindow* window, int entered) {
@@ -202,7 +229,7 @@ void onCursorPos(GLFWwindow* window, double, double) {
     // The move that follows an enter is its jump, and so is every move in a focus's poll; the rest
     // are the player's.
     gCursorJump.enterPending = false;
-    placeGameCursor(window, gCursorJump.x, gCursorJump.y);
+    moveCursor(window, gCursorJump.x, gCursorJump.y);
 }
 
 void finishEventPoll() {
@@ -211,34 +238,41 @@ void finishEventPoll() {
     if (gWindowFocus.freshPolls > 0) {
         --gWindowFocus.freshPolls;
     }
-    if (gHeldCursor.held && gInputApp != nullptr && gInputApp->window != nullptr && hasFocus(gInputApp->window)) {
-        placeGameCursor(gInputApp->window, gHeldCursor.x, gHeldCursor.y);
+    GLFWwindow* window = inputWindow();
+    if (gHeldCursor.held && window != nullptr && hasFocus(window)) {
+        moveCursor(window, gHeldCursor.x, gHeldCursor.y);
     }
 }
 
-void gameCursorPosition(GLFWwindow* window, double* x, double* y) {
-    if (gHeldCursor.held) {
-        *x = gHeldCursor.x;
-        *y = gHeldCursor.y;
-        return;
-    }
-    glfwGetCursorPos(window, x, y);
-}
-
-Vec2 gameCursorPlace() {
-    if (gInputApp == nullptr || gInputApp->window == nullptr) {
+Vec2 gameCursor() {
+    GLFWwindow* window = inputWindow();
+    if (window == nullptr) {
         return {};
     }
     double x = 0.0;
     double y = 0.0;
-    gameCursorPosition(gInputApp->window, &x, &y);
-    return {float(x), float(y)};
+    heldOrLibraryCursor(window, &x, &y);
+    return onVirtualScreen({float(x), float(y)});
 }
 
-void placeGameCursor(GLFWwindow* window, double x, double y) {
-    gHeldCursor = {!hasFocus(window), x, y};
-    if (!gHeldCursor.held) {
-        glfwSetCursorPos(window, x, y);
+void placeGameCursor(Vec2 place) {
+    if (GLFWwindow* window = inputWindow()) {
+        moveCursor(window, double(place.x), double(place.y));
+    }
+}
+
+void keepCursorInWindow() {
+    GLFWwindow* window = inputWindow();
+    if (window == nullptr) {
+        return;
+    }
+    double x = 0.0;
+    double y = 0.0;
+    heldOrLibraryCursor(window, &x, &y);
+    const Vec2 cursor = {float(x), float(y)};
+    const Vec2 onScreen = onVirtualScreen(cursor);
+    if (cursor != onScreen) {
+        moveCursor(window, double(onScreen.x), double(onScreen.y));
     }
 }
 

@@ -156,14 +156,10 @@ protected:
         return {inner.x + inner.w / 2.0f, menu.entryTop(i) + menu.entrySize(i).y / 2.0f};
     }
 
-    static void placeCrosshair(Application& a, Vec2 place) {
-        placeGameCursor(a.app.window, double(place.x), double(place.y));
-    }
-
     // The crosshair rests on the row of the menu that is about to take input.
-    static void restOn(Application& a, const ListMenu* menu, const char* row) {
+    static void restOn(const ListMenu* menu, const char* row) {
         ASSERT_NE(menu, nullptr);
-        placeCrosshair(a, rowCentre(*menu, row));
+        placeGameCursor(rowCentre(*menu, row));
     }
 
     // A Waves game past its lead-in, playing.
@@ -176,16 +172,16 @@ protected:
     static void bringUp(Application& a, Screen screen, const char* restRow) {
         switch (screen) {
         case Screen::MainMenu:
-            restOn(a, frontMenu(), restRow);
+            restOn(frontMenu(), restRow);
             break;
         case Screen::Options:
             gMainMenuStack->push(buildOptionsMenu(), true);
-            restOn(a, frontMenu(), restRow);
+            restOn(frontMenu(), restRow);
             break;
         case Screen::Pause:
             play();
             pauseGame();
-            restOn(a, frontMenu(), restRow);
+            restOn(frontMenu(), restRow);
             break;
         case Screen::GameOver:
         case Screen::GameOverWhileFiring:
@@ -193,7 +189,7 @@ protected:
             play();
             // Aimed in play at where the row of the end menu comes, as the ship dies.
             const std::unique_ptr<ListMenu> endMenu(buildGameOverMenu());
-            restOn(a, endMenu.get(), restRow);
+            restOn(endMenu.get(), restRow);
             gGame->player.lives = -1;   // the next step ends the game
             if (screen == Screen::GameOverWhileFiring) {
                 onMouseButton(nullptr, kMouseLeft, GLFW_PRESS, 0);
@@ -208,7 +204,7 @@ protected:
             settle(a);
             ASSERT_NE(gAppState, Menus);
             // Aimed through the game at where the main menu's row lies.
-            restOn(a, static_cast<ListMenu*>(gMainMenuStack->find(kMainMenuId)), restRow);
+            restOn(static_cast<ListMenu*>(gMainMenuStack->find(kMainMenuId)), restRow);
             resetGameState();
             setAppState(Menus);
             break;
@@ -236,10 +232,10 @@ protected:
                 break;
             }
             case Event::MoveOnto:
-                placeCrosshair(a, rowCentre(*frontMenu(), e.row));
+                placeGameCursor(rowCentre(*frontMenu(), e.row));
                 break;
             case Event::MoveOff:
-                placeCrosshair(a, {40.0f, 40.0f});
+                placeGameCursor({40.0f, 40.0f});
                 break;
             case Event::FocusLost:
             case Event::FocusCame:
@@ -258,7 +254,7 @@ protected:
 
     static std::string rowUnderCrosshair() {
         const ListMenu* menu = frontMenu();
-        const int row = menu != nullptr ? menu->entryAt(clampedCursorPosition()) : -1;
+        const int row = menu != nullptr ? menu->entryAt(gameCursor()) : -1;
         return row >= 0 ? menu->entries[std::size_t(row)].id : std::string();
     }
 

@@ -422,7 +422,7 @@ protected:
         for (const Poll& poll : c.polls) {
             for (const Event& e : poll.events) {
                 if (e.kind == MoveTo) {
-                    placeGameCursor(app.window, e.x, e.y);
+                    placeGameCursor({e.x, e.y});
                 } else if (e.kind == FocusLost || e.kind == FocusCame) {
                     onWindowFocus(app.window, e.kind == FocusCame ? GLFW_TRUE : GLFW_FALSE);
                 } else {
@@ -560,11 +560,9 @@ public:
         }
     }
 
-    std::pair<double, double> cursor() const {
-        double x = 0.0;
-        double y = 0.0;
-        gameCursorPosition(window, &x, &y);
-        return {x, y};
+    static std::pair<double, double> cursor() {
+        const Vec2 place = gameCursor();
+        return {double(place.x), double(place.y)};
     }
     bool focused() const { return glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE; }
     // Asks for the focus, again every second until it has come.
