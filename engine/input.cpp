@@ -2,6 +2,7 @@
 // edges, and the game's captured cursor.
 #include "engine/input.h"
 
+#include "engine/frame_pacer.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <map>
 
 TavrikApp* gInputApp = nullptr;
@@ -61,20 +63,18 @@ struct HeldCursor {
 };
 HeldCursor gHeldCursor;
 
-// The focus as the window's events told it. While the window is without the focus the game's
-// cursor is held where the player left it, so the click that brings the focus back would land there,
-// on whatever the player aimed at before leaving, not where the pointer clicked: it is no click. It
-// comes with the focus, in the same event poll or, when the window manager hands the focus over a
-// moment before it passes the click on, in the next one.
+// The focus as the window's events told it.
 struct WindowFocus {
     bool lost = false;     // the focus left and has not come back
     int freshPolls = 0;    // event polls left in which a press is the click that brought the focus
+    double cameAt = -std::numeric_limits<double>::infinity();   // on the pacer's clock
 };
 WindowFocus gWindowFocus;
 constexpr int kFocusingClickPolls = 2;
 
 bool isFocusingClick() {
-    return gWindowFocus.lost || gWindowFocus.freshPolls > 0;
+    return gWindowFocus.lost || gWindowFocus.freshPolls > 0 ||
+           gPacerClock->now() - gWindowFocus.cameAt <= kFocusingClickTime;
 }
 
 // A release counts only after a press this window saw: not one that went to an earlier window (the
@@ -215,6 +215,9 @@ void onCursorEnter(GLFWwindow* window, int entered) {
 void onWindowFocus(GLFWwindow* window, int focused) {
     gWindowFocus.lost = focused != GLFW_TRUE;
     gWindowFocus.freshPolls = focused == GLFW_TRUE ? kFocusingClickPolls : 0;
+    if (focused == GLFW_TRUE) {
+        gWindowFocus.cameAt = gPacerClock->now();
+    }
     if (focused != GLFW_TRUE || !capturesCursor(window)) {
         return;
     }

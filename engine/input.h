@@ -21,10 +21,17 @@ extern TavrikApp* gInputApp;
 // Key callback for the windowing library: auto-repeat is ignored, anything else is stamped.
 void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
 // Mouse-button callback for the windowing library: every action is stamped with the place of the
-// game's cursor, except the click that brings the window its focus back (a press while the window is
-// without the focus, or in the event poll that brings it or the next) and a release of a button
-// whose press this window did not take.
+// game's cursor, except the click that brings the window its focus back (see kFocusingClickTime) and
+// a release of a button whose press this window did not take.
 void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+
+// While the window is without the focus the engine holds the game's cursor where the player left
+// it, so the click that brings the focus back would land there, on whatever the player aimed at
+// before leaving: it is no click. It comes with the focus or, when the window manager hands the
+// focus over a moment before it passes the click on, a poll or a few milliseconds later: a press in
+// the poll that brings the focus, in the next one, or within this many seconds of the focus on the
+// pacer's clock is the focusing click.
+constexpr double kFocusingClickTime = 0.1;
 
 // The game's cursor is the captured (hidden) one, in virtual units (one per pixel the pointer moves),
 // and only the player's motion moves it. The windowing library makes moves the player never made: it

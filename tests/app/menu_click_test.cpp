@@ -1,7 +1,7 @@
 // A click in a menu acts on the row it was pressed and released on, whichever row is highlighted and
 // wherever the crosshair goes later in the same event poll: the game's own step, readMenuInput and
 // the real menus, with the mouse, the keys, the crosshair's moves and the focus handed to the engine
-// as a window's event poll hands them.
+// as a window's event poll hands them, at the times the pacer's clock is moved to.
 #include "app/app_flow.h"
 #include "app/app_state.h"
 #include "app/game_menus.h"
@@ -17,6 +17,7 @@
 #include "game/controls.h"
 #include "game/game.h"
 #include "screen_test_support.h"
+#include "support/still_pacer_clock.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -44,10 +45,12 @@ enum class Event {
     MoveOff,     // the crosshair off every row
     FocusLost,
     FocusCame,
+    Wait,        // the pacer's clock moves on
 };
 struct PollEvent {
     Event event;
     const char* row = nullptr;   // MoveOnto
+    int value = 0;               // Wait: milliseconds
 };
 using Poll = std::vector<PollEvent>;
 
@@ -62,6 +65,7 @@ const PollEvent kMoveOff{Event::MoveOff};
 const PollEvent kFocusLost{Event::FocusLost};
 const PollEvent kFocusCame{Event::FocusCame};
 PollEvent moveOnto(const char* row) { return {Event::MoveOnto, row}; }
+PollEvent waitMs(int milliseconds) { return {Event::Wait, nullptr, milliseconds}; }
 
 // Where the case starts: the menu in front, with the crosshair resting (never moved while that menu
 // took input) where the case says.
@@ -212,7 +216,7 @@ protected:
         settle(a);
     }
 
-    static void deliver(Application& a, const Poll& poll) {
+    void deliver(Application& a, const Poll& poll) {
         for (const PollEvent& e : poll) {
             switch (e.event) {
             case Event::LeftPress:
@@ -240,6 +244,9 @@ protected:
             case Event::FocusLost:
             case Event::FocusCame:
                 onWindowFocus(a.app.window, e.event == Event::FocusCame ? GLFW_TRUE : GLFW_FALSE);
+                break;
+            case Event::Wait:
+                clock.advanceMs(e.value);
                 break;
             }
         }
@@ -283,6 +290,7 @@ protected:
     }
 
     GameScreen screen;
+    StillPacerClock clock;
     StepDeviceHooks savedHooks{};
     ControlType savedControlType = ControlType::KeyboardMouse;
     float savedRepeatTimer = 0.0f;
@@ -333,8 +341,10 @@ TEST_F(MenuClickTest, AClickActsOnTheRowItWasPressedAndReleasedOn) {
          {{kFocusCame, kLeftPress, kLeftRelease}}, "main_menu:play"},
         {"the click a poll after the focus came", Screen::MainMenu, "options", {{kFocusLost}}, "play",
          {{kFocusCame}, click}, "main_menu:play"},
-        {"a click once the focus has come", Screen::MainMenu, "options", {{kFocusLost}}, "play",
-         {{kFocusCame}, {}, click}, "options_menu:controls"},
+        {"a click two polls and 99 ms after the focus came", Screen::MainMenu, "options", {{kFocusLost}}, "play",
+         {{kFocusCame}, {waitMs(60)}, {waitMs(39), kLeftPress, kLeftRelease}}, "main_menu:play"},
+        {"a click two polls and 101 ms after the focus came", Screen::MainMenu, "options", {{kFocusLost}}, "play",
+         {{kFocusCame}, {waitMs(60)}, {waitMs(41), kLeftPress, kLeftRelease}}, "options_menu:controls"},
         // A button held from play.
         {"end of a Waves game: the fire button let go over Exit to Menu", Screen::GameOverWhileFiring, "exit_yes",
          {}, "restart_yes", {{kLeftRelease}}, "gameover_menu:restart_yes"},

@@ -6,6 +6,7 @@
 #include "support/input_actions.h"
 #include "support/no_pending_stop_signal.h"
 #include "support/private_x_server.h"
+#include "support/still_pacer_clock.h"
 #include "support/wait_for_events.h"
 
 #include <GLFW/glfw3.h>
@@ -379,15 +380,16 @@ TEST_F(RealWindowInputTest, HeldKeyArrivesThroughEventPolling) {
 }
 
 // The left button's actions, the game's cursor's moves and the focus's comings and goings, handed to
-// the engine as the real window's event polls hand them; each step's reading of the button described
-// as "pressed at 10,20", "held from 10,20", "released 10,20 to 30,40" or "up". The window never has
-// the focus: the engine holds the cursor where it is put.
+// the engine as the real window's event polls hand them, at the times the pacer's clock is moved to;
+// each step's reading of the button described as "pressed at 10,20", "held from 10,20",
+// "released 10,20 to 30,40" or "up". The window never has the focus: the engine holds the cursor
+// where it is put.
 class MouseEventsTest : public RealWindowInputTest {
 protected:
-    enum Kind { Press = GLFW_PRESS, Release = GLFW_RELEASE, MoveTo = 10, FocusLost, FocusCame };
+    enum Kind { Press = GLFW_PRESS, Release = GLFW_RELEASE, MoveTo = 10, FocusLost, FocusCame, Wait };
     struct Event {
         Kind kind;
-        float x = 0.0f;   // MoveTo
+        float x = 0.0f;   // MoveTo; Wait: milliseconds
         float y = 0.0f;
     };
     struct Poll {
@@ -423,6 +425,8 @@ protected:
             for (const Event& e : poll.events) {
                 if (e.kind == MoveTo) {
                     placeGameCursor({e.x, e.y});
+                } else if (e.kind == Wait) {
+                    clock.advanceMs(int(e.x));
                 } else if (e.kind == FocusLost || e.kind == FocusCame) {
                     onWindowFocus(app.window, e.kind == FocusCame ? GLFW_TRUE : GLFW_FALSE);
                 } else {
@@ -440,6 +444,8 @@ protected:
     }
 
     static Event moveTo(float x, float y) { return {MoveTo, x, y}; }
+    static Event waitMs(int milliseconds) { return {Wait, float(milliseconds)}; }
+    StillPacerClock clock;
     const Event P{Press};
     const Event R{Release};
     const Event lost{FocusLost};
@@ -467,17 +473,21 @@ TEST_F(MouseEventsTest, AButtonsActionsKeepWhereTheCursorStoodWhenTheyCame) {
 
 // While the window is without the focus the engine holds the game's cursor where the player left it:
 // the click that brings the focus back would land there, not where the pointer clicked. A press while
-// the focus is away, in the poll the focus comes back in or the next (the window manager may pass the
-// click on a moment after the focus) is no click, and neither is its release.
+// the focus is away, in the poll the focus comes back in or the next, or within 100 ms of the focus
+// (the window manager may pass the click on a moment after the focus) is no click, and neither is
+// its release.
 TEST_F(MouseEventsTest, TheClickThatBringsTheFocusBackIsNoClick) {
     const Case cases[] = {
-        {"a click while the focus is away", {{{moveTo(10, 20), lost}, 1}, {{P, R}, 2}}, {"up", "up", "up"}},
+        {"a click while the focus is away", {{{moveTo(10, 20), lost}, 1}, {{waitMs(500), P, R}, 2}}, {"up", "up", "up"}},
         {"the click that brings the focus back", {{{moveTo(10, 20), lost}, 1}, {{came, P, R}, 2}}, {"up", "up", "up"}},
-        {"a click in the poll after the focus came",
-         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{P, R}, 2}},
+        {"a click in the poll after the focus came, 101 ms later",
+         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{waitMs(101), P, R}, 2}},
          {"up", "up", "up", "up"}},
-        {"a click once the focus has come",
-         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{}, 1}, {{P, R}, 2}},
+        {"a click two polls and 99 ms after the focus came",
+         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{waitMs(60)}, 1}, {{waitMs(39), P, R}, 2}},
+         {"up", "up", "up", "up", "up"}},
+        {"a click two polls and 101 ms after the focus came",
+         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{waitMs(60)}, 1}, {{waitMs(41), P, R}, 2}},
          {"up", "up", "up", "pressed at 10,20", "released 10,20 to 10,20"}},
         {"a click with the focus kept", {{{moveTo(10, 20), P, R}, 2}}, {"pressed at 10,20", "released 10,20 to 10,20"}},
         {"a button held as the focus leaves, let go then",
@@ -747,7 +757,7 @@ TEST(FocusingClick, TheClickThatBringsTheFocusBackReachesNoStep) {
     gApp = &app;
     std::size_t focusingClickStep = 0;   // steps read before the focusing click was sent
     std::size_t nextClickStep = 0;
-    int framesSinceFocus = 0;
+    double focusSeenAt = 0.0;
     const auto clicked = [&](std::size_t from) {
         return std::count(app.leftButton.begin() + std::ptrdiff_t(from), app.leftButton.end(), ButtonReleased) > 0;
     };
@@ -761,8 +771,11 @@ TEST(FocusingClick, TheClickThatBringsTheFocusBackReachesNoStep) {
              glfwFocusWindow(app.window);
              return std::system("xdotool click 1 >/dev/null 2>&1") == 0;
          }},
-        {"the focus", [&] { return app.focused(); }},
-        {"a few frames with the focus", [&] { return ++framesSinceFocus > 5; }},
+        {"the focus", [&] {
+             focusSeenAt = gPacerClock->now();
+             return app.focused();
+         }},
+        {"the focusing click's time to pass", [&] { return gPacerClock->now() - focusSeenAt > kFocusingClickTime; }},
         {"the next click sent", [&] {
              nextClickStep = app.leftButton.size();
              return std::system("xdotool click 1 >/dev/null 2>&1") == 0;
