@@ -17,6 +17,10 @@ TavrikApp* gInputApp = nullptr;
 
 namespace {
 
+// The action a release becomes when it arrives while the window is without the focus: it ends the
+// press, and reads as up.
+constexpr int kCancelledPress = -1;
+
 // An action the windowing library reported and the step that sees it: the step counter when it
 // arrived, or a later step when earlier actions still wait to be seen. A mouse button's action keeps
 // where the game's cursor stood when it arrived, and where it stood when the button went down: a
@@ -77,10 +81,23 @@ bool isFocusingClick() {
            gPacerClock->now() - gWindowFocus.cameAt <= kFocusingClickTime;
 }
 
-// A release counts only after a press this window saw: not one that went to an earlier window (the
-// click that asked for a new one), nor the focusing click; nor a second release of one press.
+bool endsPress(int action) { return action == GLFW_RELEASE || action == kCancelledPress; }
+
+// A mouse button's release counts only after a press this window saw: not one that went to an
+// earlier window (the click that asked for a new one), nor the focusing click, nor a cancelled one;
+// nor a second release of one press.
 bool isButtonDown(const ActionQueue& actions) {
-    return !actions.empty() && actions.back().action != GLFW_RELEASE;
+    return !actions.empty() && !endsPress(actions.back().action);
+}
+
+bool wasCancelled(const ActionQueue& actions) {
+    return !actions.empty() && actions.back().action == kCancelledPress;
+}
+
+// What a release the library reports is: the library letting go of what it held while the focus
+// leaves, or the player's.
+int releaseAction() {
+    return gWindowFocus.lost ? kCancelledPress : GLFW_RELEASE;
 }
 
 bool capturesCursor(GLFWwindow* window) {
@@ -151,7 +168,9 @@ void stampAction(ActionQueue& actions, int action, Vec2 place = Vec2()) {
     const int stamp = nextStamp(actions);
     const bool continuesAPress = action != GLFW_PRESS && !actions.empty();
     actions.push_back({action, stamp, place, continuesAPress ? actions.back().pressPlace : place});
-    gLatestAction = {stamp, action != GLFW_PRESS};
+    // A cancel acts on nothing, so whatever follows it may share its step: every press the focus
+    // took away reads up in one step.
+    gLatestAction = {stamp, action != GLFW_PRESS && action != kCancelledPress};
 }
 
 // The latest action the current step has reached; null when every one waits for a later step.
@@ -193,13 +212,26 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) {
         return;
     }
-    stampAction(gKeyMap[key], action);
+    ActionQueue& actions = gKeyMap[key];
+    if (action == GLFW_RELEASE) {
+        if (wasCancelled(actions)) {
+            return;
+        }
+        action = releaseAction();
+    }
+    stampAction(actions, action);
 }
 
 void onMouseButton(GLFWwindow*, int button, int action, int) {
     ActionQueue& actions = gMouseButtonMap[button];
-    if ((action == GLFW_PRESS && isFocusingClick()) || (action == GLFW_RELEASE && !isButtonDown(actions))) {
+    if (action == GLFW_PRESS && isFocusingClick()) {
         return;
+    }
+    if (action == GLFW_RELEASE) {
+        if (!isButtonDown(actions)) {
+            return;
+        }
+        action = releaseAction();
     }
     stampAction(actions, action, gameCursor());
 }

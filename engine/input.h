@@ -25,6 +25,12 @@ void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
 // a release of a button whose press this window did not take.
 void onMouseButton(GLFWwindow* window, int button, int action, int mods);
 
+// As the focus leaves, the windowing library reports every key and button it holds as let go, in
+// the same event poll; the player let go of nothing. A release that arrives while the window is
+// without the focus cancels the press: the key or button reads as up from then on, but no step
+// reads it as released, and the player's own release of it later is dropped. A key still held when
+// the focus comes back is reported pressed anew, and counts as a fresh press.
+//
 // While the window is without the focus the engine holds the game's cursor where the player left
 // it, so the click that brings the focus back would land there, on whatever the player aimed at
 // before leaving: it is no click. It comes with the focus or, when the window manager hands the

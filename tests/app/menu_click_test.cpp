@@ -1,7 +1,8 @@
 // A click in a menu acts on the row it was pressed and released on, whichever row is highlighted and
-// wherever the crosshair goes later in the same event poll: the game's own step, readMenuInput and
-// the real menus, with the mouse, the keys, the crosshair's moves and the focus handed to the engine
-// as a window's event poll hands them, at the times the pacer's clock is moved to.
+// wherever the crosshair goes later in the same event poll, and a press the focus took away acts on
+// nothing: the game's own step, readMenuInput and the real menus, with the mouse, the keys, the
+// crosshair's moves and the focus handed to the engine as a window's event poll hands them, at the
+// times the pacer's clock is moved to.
 #include "app/app_flow.h"
 #include "app/app_state.h"
 #include "app/game_menus.h"
@@ -41,16 +42,18 @@ enum class Event {
     TapUp,       // pressed and released
     TapDown,
     TapReturn,
+    KeyDown,
+    KeyUp,
     MoveOnto,    // the crosshair onto the middle of a row of the menu in front
     MoveOff,     // the crosshair off every row
-    FocusLost,
+    FocusLost,   // with it, the library lets go of every key and button it holds
     FocusCame,
     Wait,        // the pacer's clock moves on
 };
 struct PollEvent {
     Event event;
     const char* row = nullptr;   // MoveOnto
-    int value = 0;               // Wait: milliseconds
+    int value = 0;               // KeyDown, KeyUp: the key; Wait: milliseconds
 };
 using Poll = std::vector<PollEvent>;
 
@@ -65,6 +68,8 @@ const PollEvent kMoveOff{Event::MoveOff};
 const PollEvent kFocusLost{Event::FocusLost};
 const PollEvent kFocusCame{Event::FocusCame};
 PollEvent moveOnto(const char* row) { return {Event::MoveOnto, row}; }
+PollEvent keyDown(int key) { return {Event::KeyDown, nullptr, key}; }
+PollEvent keyUp(int key) { return {Event::KeyUp, nullptr, key}; }
 PollEvent waitMs(int milliseconds) { return {Event::Wait, nullptr, milliseconds}; }
 
 // Where the case starts: the menu in front, with the crosshair resting (never moved while that menu
@@ -235,6 +240,10 @@ protected:
                 onKey(nullptr, key, 0, GLFW_RELEASE, 0);
                 break;
             }
+            case Event::KeyDown:
+            case Event::KeyUp:
+                onKey(nullptr, e.value, 0, e.event == Event::KeyDown ? GLFW_PRESS : GLFW_RELEASE, 0);
+                break;
             case Event::MoveOnto:
                 placeGameCursor(rowCentre(*frontMenu(), e.row));
                 break;
@@ -345,6 +354,23 @@ TEST_F(MenuClickTest, AClickActsOnTheRowItWasPressedAndReleasedOn) {
          {{kFocusCame}, {waitMs(60)}, {waitMs(39), kLeftPress, kLeftRelease}}, "main_menu:play"},
         {"a click two polls and 101 ms after the focus came", Screen::MainMenu, "options", {{kFocusLost}}, "play",
          {{kFocusCame}, {waitMs(60)}, {waitMs(41), kLeftPress, kLeftRelease}}, "options_menu:controls"},
+        // A press the focus took away: the library lets go of it as the focus leaves, and passes the
+        // player's own release on later.
+        {"a press on Exit, the focus lost, let go once it came back", Screen::MainMenu, "exit", {}, "play",
+         {{kLeftPress}, {kFocusLost, kLeftRelease}, {waitMs(300), kFocusCame}, {waitMs(300), kLeftRelease}},
+         "main_menu:play"},
+        {"a press on Options, the focus lost, let go while it is away", Screen::MainMenu, "options", {}, "play",
+         {{kLeftPress}, {kFocusLost, kLeftRelease}, {waitMs(300), kLeftRelease}, {waitMs(300), kFocusCame}},
+         "main_menu:play"},
+        {"a press on Options, the focus lost, let go once it came back, then a click", Screen::MainMenu, "options",
+         {}, "play",
+         {{kLeftPress}, {kFocusLost, kLeftRelease}, {waitMs(300), kFocusCame}, {waitMs(300), kLeftRelease},
+          {waitMs(300), kLeftPress, kLeftRelease}},
+         "options_menu:controls"},
+        {"main menu: Return held on Exit as the focus leaves", Screen::MainMenu, "play", {{kTapUp}}, "exit",
+         {{keyDown(kKeyEnter)}, {kFocusLost, keyUp(kKeyEnter)}}, "main_menu:exit"},
+        {"pause menu: Escape held on Restart as the focus leaves", Screen::Pause, "exit", {{kTapDown}}, "restart",
+         {{keyDown(kKeyEscape)}, {kFocusLost, keyUp(kKeyEscape)}}, "pause_menu:restart"},
         // A button held from play.
         {"end of a Waves game: the fire button let go over Exit to Menu", Screen::GameOverWhileFiring, "exit_yes",
          {}, "restart_yes", {{kLeftRelease}}, "gameover_menu:restart_yes"},

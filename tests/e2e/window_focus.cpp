@@ -5,6 +5,8 @@
 #include "game_process.h"
 #include "menu_screen.h"
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <thread>
 
@@ -28,5 +30,19 @@ constexpr int kFramesPastAFocusChange = 3;
     // The game's clock follows the wall clock, stalls and all: from a frame it drew after taking the
     // focus on, this long is as long for it.
     std::this_thread::sleep_for(std::chrono::duration<double>(2.0 * kFocusingClickTime));
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult takeFocusAway() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return ::testing::AssertionFailure() << "cannot open the display";
+    }
+    XSetInputFocus(display, None, RevertToNone, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    if (!waitForNewFrames(kFramesPastAFocusChange)) {
+        return ::testing::AssertionFailure() << "the game drew no new frames after the focus left";
+    }
     return ::testing::AssertionSuccess();
 }

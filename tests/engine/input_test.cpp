@@ -81,6 +81,20 @@ protected:
 
 using States = std::vector<ButtonState>;
 
+// States step by step, a letter each: Up, Pressed, Held, Released.
+States statesOf(const char* letters) {
+    States states;
+    for (const char* letter = letters; *letter != '\0'; ++letter) {
+        switch (*letter) {
+        case 'P': states.push_back(ButtonPressed); break;
+        case 'H': states.push_back(ButtonHeld); break;
+        case 'R': states.push_back(ButtonReleased); break;
+        default: states.push_back(ButtonUp); break;
+        }
+    }
+    return states;
+}
+
 // Every action of a poll is seen, each by a step of its own in the order it came: a press whose
 // release arrives in the same poll reads pressed, its release in the next step.
 TEST_F(InputStepsTest, EveryActionOfAPollIsSeenByAStepOfItsOwn) {
@@ -198,18 +212,6 @@ TEST_F(InputStepsTest, ActionsOfSeveralKeysAndButtonsAreSeenInTheOrderTheyCame) 
          {{{{Return, P}, {Return, R}}, 3}, {{{Down, P}}, 1}},
          {{Return, "PRUU"}, {Down, "UUUP"}}},
     };
-    const auto readings = [](const char* letters) {
-        States states;
-        for (const char* letter = letters; *letter != '\0'; ++letter) {
-            switch (*letter) {
-            case 'P': states.push_back(ButtonPressed); break;
-            case 'H': states.push_back(ButtonHeld); break;
-            case 'R': states.push_back(ButtonReleased); break;
-            default: states.push_back(ButtonUp); break;
-            }
-        }
-        return states;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         detachInput();
@@ -225,7 +227,7 @@ TEST_F(InputStepsTest, ActionsOfSeveralKeysAndButtonsAreSeenInTheOrderTheyCame) 
         ASSERT_EQ(app.controlStates.size(), c.expected.size());
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
             const InputControl& control = c.expected[i].control;
-            EXPECT_EQ(app.controlStates[i], readings(c.expected[i].states))
+            EXPECT_EQ(app.controlStates[i], statesOf(c.expected[i].states))
                 << (control.device == InputKey ? "key " : "mouse button ") << control.code;
         }
     }
@@ -490,12 +492,109 @@ TEST_F(MouseEventsTest, TheClickThatBringsTheFocusBackIsNoClick) {
          {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{waitMs(60)}, 1}, {{waitMs(41), P, R}, 2}},
          {"up", "up", "up", "pressed at 10,20", "released 10,20 to 10,20"}},
         {"a click with the focus kept", {{{moveTo(10, 20), P, R}, 2}}, {"pressed at 10,20", "released 10,20 to 10,20"}},
-        {"a button held as the focus leaves, let go then",
-         {{{moveTo(10, 20), P}, 1}, {{lost, R}, 1}, {{}, 1}},
-         {"pressed at 10,20", "released 10,20 to 10,20", "up"}},
     };
     for (const Case& c : cases) {
         run(c);
+    }
+}
+
+// As the focus leaves, the library lets go of the button it holds in the same poll; the player let
+// go of nothing. That release, and the player's own release later, which the library passes on
+// again, are no click: the press was cancelled. The next click is one.
+TEST_F(MouseEventsTest, AButtonHeldAsTheFocusLeavesIsNeverReleased) {
+    const Case cases[] = {
+        {"held as the focus leaves",
+         {{{moveTo(10, 20), P}, 1}, {{lost, R}, 1}, {{}, 1}},
+         {"pressed at 10,20", "up", "up"}},
+        {"pressed in the poll the focus leaves in",
+         {{{moveTo(10, 20), P, lost, R}, 2}, {{}, 1}},
+         {"pressed at 10,20", "up", "up"}},
+        {"let go by the player while the focus is away",
+         {{{moveTo(10, 20), P}, 1}, {{lost, R}, 1}, {{waitMs(300), R}, 1}, {{waitMs(300), came}, 1}, {{}, 1}},
+         {"pressed at 10,20", "up", "up", "up", "up"}},
+        {"let go by the player once the focus is back, then a click",
+         {{{moveTo(10, 20), P}, 1}, {{lost, R}, 1}, {{waitMs(300), came}, 1}, {{waitMs(300), R}, 1},
+          {{waitMs(300), P, R}, 2}},
+         {"pressed at 10,20", "up", "up", "up", "pressed at 10,20", "released 10,20 to 10,20"}},
+    };
+    for (const Case& c : cases) {
+        run(c);
+    }
+}
+
+// What the library hands over as the focus leaves with keys and buttons held: the focus, then a
+// release of each, in one poll. Each is a cancel, never a release; a key still held when the focus
+// comes back is reported pressed anew and counts as a fresh press.
+TEST_F(RealWindowInputTest, AReleaseWhileTheWindowIsWithoutTheFocusIsNoRelease) {
+    constexpr int P = GLFW_PRESS;
+    constexpr int R = GLFW_RELEASE;
+    const InputControl Return{InputKey, GLFW_KEY_ENTER};
+    const InputControl Escape{InputKey, GLFW_KEY_ESCAPE};
+    const InputControl Click{InputMouseButton, GLFW_MOUSE_BUTTON_LEFT};
+    // An action, or the focus leaving (lost) or coming (came) when the control is null.
+    struct Event {
+        const InputControl* control;
+        int action;
+    };
+    const Event lost{nullptr, GLFW_FALSE};
+    const Event came{nullptr, GLFW_TRUE};
+    struct Poll {
+        std::vector<Event> events;
+        int steps;
+    };
+    struct Reading {
+        InputControl control;
+        const char* states;   // Up, Pressed, Held, Released, step by step
+    };
+    struct Case {
+        const char* name;
+        std::vector<Poll> polls;
+        std::vector<Reading> expected;
+    };
+    const Case cases[] = {
+        {"Return held as the focus leaves",
+         {{{{&Return, P}}, 1}, {{lost, {&Return, R}}, 2}},
+         {{Return, "PUU"}}},
+        {"Escape, Return and the left button held: all read up in one step",
+         {{{{&Escape, P}, {&Return, P}, {&Click, P}}, 1}, {{lost, {&Escape, R}, {&Return, R}, {&Click, R}}, 2}},
+         {{Escape, "PUU"}, {Return, "PUU"}, {Click, "PUU"}}},
+        {"Return pressed in the poll the focus leaves in",
+         {{{{&Return, P}, lost, {&Return, R}}, 3}},
+         {{Return, "PUU"}}},
+        {"Return let go once the focus is back, with no new press",
+         {{{{&Return, P}}, 1}, {{lost, {&Return, R}}, 1}, {{came}, 1}, {{{&Return, R}}, 2}},
+         {{Return, "PUUUU"}}},
+        {"Return still held as the focus comes back: pressed anew, then let go",
+         {{{{&Return, P}}, 1}, {{lost, {&Return, R}}, 1}, {{came, {&Return, P}}, 2}, {{{&Return, R}}, 2}},
+         {{Return, "PUPHRU"}}},
+        {"a release with the focus kept",
+         {{{{&Return, P}}, 1}, {{{&Return, R}}, 2}},
+         {{Return, "PRU"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detachInput();
+        gInputApp = &app;
+        app.watchedControls.clear();
+        for (const Reading& reading : c.expected) {
+            app.watchedControls.push_back(reading.control);
+        }
+        app.controlStates.clear();
+        for (const Poll& poll : c.polls) {
+            for (const Event& e : poll.events) {
+                if (e.control == nullptr) {
+                    onWindowFocus(app.window, e.action);
+                } else {
+                    deliverInputAction({*e.control, e.action});
+                }
+            }
+            finishEventPoll();
+            pass(poll.steps);
+        }
+        ASSERT_EQ(app.controlStates.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(app.controlStates[i], statesOf(c.expected[i].states)) << c.expected[i].control.code;
+        }
     }
 }
 
@@ -551,7 +650,10 @@ public:
 
     explicit CursorScriptApp(bool fullscreen) : TavrikApp(AppConfig()), fullscreen(fullscreen) {}
     void init() override { setWindowMode(fullscreen); }
-    void update(float) override { leftButton.push_back(mouseButtonState(GLFW_MOUSE_BUTTON_LEFT)); }
+    void update(float) override {
+        leftButton.push_back(mouseButtonState(GLFW_MOUSE_BUTTON_LEFT));
+        returnKey.push_back(keyState(GLFW_KEY_ENTER));
+    }
     void draw() override {
         const auto now = std::chrono::steady_clock::now();
         if (step == 0 && stepStart == std::chrono::steady_clock::time_point()) {
@@ -603,13 +705,15 @@ public:
     GLFWwindow* other = nullptr;   // the window the focus leaves for
     const char* failedStep = nullptr;
     std::vector<ButtonState> leftButton;   // as each step read it
+    std::vector<ButtonState> returnKey;
 };
 
 using Position = std::pair<double, double>;
 
-// The library's enters and focuses as they come, handed on to the engine.
+// The library's enters, focuses and left-button releases as they come, handed on to the engine.
 int gEnters = 0;
 int gFocuses = 0;
+int gLeftReleases = 0;
 void countEnter(GLFWwindow* window, int entered) {
     gEnters += entered == GLFW_TRUE ? 1 : 0;
     onCursorEnter(window, entered);
@@ -617,6 +721,10 @@ void countEnter(GLFWwindow* window, int entered) {
 void countFocus(GLFWwindow* window, int focused) {
     gFocuses += focused == GLFW_TRUE ? 1 : 0;
     onWindowFocus(window, focused);
+}
+void countLeftRelease(GLFWwindow* window, int button, int action, int mods) {
+    gLeftReleases += button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_RELEASE ? 1 : 0;
+    onMouseButton(window, button, action, mods);
 }
 
 // Full screen at 1920 x 1080, with no window manager to hand out the focus. The library centres the
@@ -793,6 +901,71 @@ TEST(FocusingClick, TheClickThatBringsTheFocusBackReachesNoStep) {
     const auto next = std::find(app.leftButton.begin() + std::ptrdiff_t(nextClickStep), app.leftButton.end(), ButtonPressed);
     ASSERT_NE(next, app.leftButton.end()) << "the next click's press reached no step";
     EXPECT_NE(std::find(next, app.leftButton.end(), ButtonReleased), app.leftButton.end());
+}
+
+// The real thing: the left button and Return held as the focus leaves for another window, then let
+// go. The library reports both as let go as the focus leaves, and passes the button's release on
+// again when the player lets go; no step reads either as released. The next click is one.
+TEST(FocusLoss, WhatIsHeldAsTheFocusLeavesIsNeverReleased) {
+    NoPendingStopSignal noStop;
+    PrivateXServer xServer("1920x1080x24");
+    ASSERT_TRUE(xServer.ok());
+    CursorScriptApp app(true);
+    gApp = &app;
+    gLeftReleases = 0;
+    double focusSeenAt = 0.0;
+    std::size_t heldFrom = 0;   // steps read before the press
+    std::size_t nextClickStep = 0;
+    const auto xdotool = [](const char* command) {
+        return std::system((std::string("xdotool ") + command + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    const auto seen = [&](const std::vector<ButtonState>& states, std::size_t from, ButtonState state) {
+        return std::find(states.begin() + std::ptrdiff_t(from), states.end(), state) != states.end();
+    };
+    app.script = {
+        {"the window to be up", [&] {
+             glfwSetMouseButtonCallback(app.window, countLeftRelease);
+             return true;
+         }},
+        {"the focus", [&] {
+             focusSeenAt = gPacerClock->now();
+             return app.focus();
+         }},
+        {"the focusing click's time to pass", [&] { return gPacerClock->now() - focusSeenAt > kFocusingClickTime; }},
+        {"the button and Return pressed", [&] {
+             heldFrom = app.leftButton.size();
+             return xdotool("mousedown 1 keydown Return");
+         }},
+        {"both held", [&] {
+             return seen(app.leftButton, heldFrom, ButtonHeld) && seen(app.returnKey, heldFrom, ButtonHeld);
+         }},
+        {"the focus to leave for another window", [&] { return app.focusElsewhere(); }},
+        {"the library's release as the focus left", [] { return gLeftReleases > 0; }},
+        // Over the game's window, away from the other, so the button's release comes to the game.
+        {"the player letting go", [&] { return xdotool("mousemove 900 500 mouseup 1 keyup Return"); }},
+        {"the player's release passed on", [] { return gLeftReleases > 1; }},
+        {"the focus to come back", [&] {
+             focusSeenAt = gPacerClock->now();
+             return app.focus();
+         }},
+        {"the focusing click's time to pass again",
+         [&] { return gPacerClock->now() - focusSeenAt > kFocusingClickTime; }},
+        {"the next click sent", [&] {
+             nextClickStep = app.leftButton.size();
+             return xdotool("click 1");
+         }},
+        {"the next click", [&] { return seen(app.leftButton, nextClickStep, ButtonReleased); }},
+    };
+    EXPECT_EQ(app.run(), 0);
+    gApp = nullptr;
+    ASSERT_EQ(app.failedStep, nullptr) << "no " << app.failedStep << " within " << kStepLimit.count() << " s";
+    const std::vector<ButtonState> left(app.leftButton.begin() + std::ptrdiff_t(heldFrom),
+                                        app.leftButton.begin() + std::ptrdiff_t(nextClickStep));
+    const std::vector<ButtonState> enter(app.returnKey.begin() + std::ptrdiff_t(heldFrom), app.returnKey.end());
+    EXPECT_EQ(std::count(left.begin(), left.end(), ButtonReleased), 0) << "the held button read as let go";
+    EXPECT_EQ(std::count(enter.begin(), enter.end(), ButtonReleased), 0) << "the held Return read as let go";
+    EXPECT_EQ(left.back(), ButtonUp);
+    EXPECT_EQ(enter.back(), ButtonUp);
 }
 
 } // namespace
