@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,16 @@ protected:
         ASSERT_TRUE(away);
     }
 
+    // With the focus back, the menu is as it was, and Exit chosen anew by the step quits.
+    void exitOnceTheFocusIsBack(const std::string& shotName,
+                                const std::function<::testing::AssertionResult()>& chooseExit) {
+        ASSERT_TRUE(giveFocus(window));
+        EXPECT_TRUE(menus.isOn("Exit"));
+        shoot(shotName);
+        ASSERT_TRUE(chooseExit());
+        EXPECT_EQ(game.waitForExit(60s), 0) << game.output();
+    }
+
     void shoot(const std::string& name) {
         const fs::path file = fs::path(GLOAMRUSH_SCREENSHOT_DIR) / ("focus_" + name + ".png");
         EXPECT_TRUE(writePng(captureScreen(), file.string())) << file;
@@ -74,12 +86,7 @@ TEST_F(FocusTest, TheLeftButtonHeldOnExitAsTheFocusLeavesQuitsNothing) {
     shoot("01_button_held_focus_lost");
     ASSERT_NO_FATAL_FAILURE(act({"mouseup", "1"}));
     ASSERT_TRUE(game.running()) << "the release after the focus left acted on Exit";
-
-    ASSERT_TRUE(giveFocus(window));
-    EXPECT_TRUE(menus.isOn("Exit"));
-    shoot("02_focus_back");
-    ASSERT_TRUE(menus.clickUntilTheHighlightLeaves());
-    EXPECT_EQ(game.waitForExit(60s), 0) << game.output();
+    exitOnceTheFocusIsBack("02_focus_back", [this] { return menus.clickUntilTheHighlightLeaves(); });
 }
 
 // Return's release as the focus leaves is the library's; the player's own goes to no window.
@@ -89,13 +96,7 @@ TEST_F(FocusTest, ReturnHeldOnExitAsTheFocusLeavesQuitsNothing) {
     ASSERT_NO_FATAL_FAILURE(loseTheFocus());
     shoot("11_return_held_focus_lost");
     ASSERT_TRUE(xdotool({"keyup", "Return"}));
-
-    ASSERT_TRUE(giveFocus(window));
-    EXPECT_TRUE(menus.isOn("Exit"));
-    ASSERT_TRUE(game.running()) << "Return's release as the focus left acted on Exit";
-    shoot("12_focus_back");
-    ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
-    EXPECT_EQ(game.waitForExit(60s), 0) << game.output();
+    exitOnceTheFocusIsBack("12_focus_back", [this] { return menus.tapUntilTheHighlightLeaves("Return"); });
 }
 
 } // namespace

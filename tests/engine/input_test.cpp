@@ -81,7 +81,13 @@ protected:
 
 using States = std::vector<ButtonState>;
 
-// States step by step, a letter each: Up, Pressed, Held, Released.
+// What a control reads step by step, a letter a step: Up, Pressed, Held, Released.
+struct ControlReading {
+    InputControl control;
+    const char* states;
+};
+using ControlReadings = std::vector<ControlReading>;
+
 States statesOf(const char* letters) {
     States states;
     for (const char* letter = letters; *letter != '\0'; ++letter) {
@@ -93,6 +99,24 @@ States statesOf(const char* letters) {
         }
     }
     return states;
+}
+
+// The app records the controls the readings name, from its first step on.
+void watch(InputRecorderApp& app, const ControlReadings& readings) {
+    app.watchedControls.clear();
+    for (const ControlReading& reading : readings) {
+        app.watchedControls.push_back(reading.control);
+    }
+    app.controlStates.clear();
+}
+
+void expectReadings(const InputRecorderApp& app, const ControlReadings& readings) {
+    ASSERT_EQ(app.controlStates.size(), readings.size());
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const InputControl& control = readings[i].control;
+        EXPECT_EQ(app.controlStates[i], statesOf(readings[i].states))
+            << (control.device == InputKey ? "key " : "mouse button ") << control.code;
+    }
 }
 
 // Every action of a poll is seen, each by a step of its own in the order it came: a press whose
@@ -167,15 +191,10 @@ TEST_F(InputStepsTest, ActionsOfSeveralKeysAndButtonsAreSeenInTheOrderTheyCame) 
     const InputControl Shift{InputKey, GLFW_KEY_LEFT_SHIFT};
     const InputControl Tab{InputKey, GLFW_KEY_TAB};
     const InputControl Click{InputMouseButton, GLFW_MOUSE_BUTTON_LEFT};
-    // What a control reads step by step: Up, Pressed, Held, Released.
-    struct Reading {
-        InputControl control;
-        const char* states;
-    };
     struct Case {
         const char* name;
         std::vector<InputPoll> polls;
-        std::vector<Reading> expected;
+        ControlReadings expected;
     };
     const Case cases[] = {
         {"Return then Down in one poll",
@@ -215,21 +234,12 @@ TEST_F(InputStepsTest, ActionsOfSeveralKeysAndButtonsAreSeenInTheOrderTheyCame) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         detachInput();
-        app.watchedControls.clear();
-        for (const Reading& reading : c.expected) {
-            app.watchedControls.push_back(reading.control);
-        }
-        app.controlStates.clear();
+        watch(app, c.expected);
         for (const InputPoll& poll : c.polls) {
             deliverInputPoll(poll);
             app.runSteps(poll.steps == 0 ? 0.0 : kMaxStep * (double(poll.steps) - 0.5));
         }
-        ASSERT_EQ(app.controlStates.size(), c.expected.size());
-        for (std::size_t i = 0; i < c.expected.size(); ++i) {
-            const InputControl& control = c.expected[i].control;
-            EXPECT_EQ(app.controlStates[i], statesOf(c.expected[i].states))
-                << (control.device == InputKey ? "key " : "mouse button ") << control.code;
-        }
+        expectReadings(app, c.expected);
     }
 }
 
@@ -542,14 +552,10 @@ TEST_F(RealWindowInputTest, AReleaseWhileTheWindowIsWithoutTheFocusIsNoRelease) 
         std::vector<Event> events;
         int steps;
     };
-    struct Reading {
-        InputControl control;
-        const char* states;   // Up, Pressed, Held, Released, step by step
-    };
     struct Case {
         const char* name;
         std::vector<Poll> polls;
-        std::vector<Reading> expected;
+        ControlReadings expected;
     };
     const Case cases[] = {
         {"Return held as the focus leaves",
@@ -575,11 +581,7 @@ TEST_F(RealWindowInputTest, AReleaseWhileTheWindowIsWithoutTheFocusIsNoRelease) 
         SCOPED_TRACE(c.name);
         detachInput();
         gInputApp = &app;
-        app.watchedControls.clear();
-        for (const Reading& reading : c.expected) {
-            app.watchedControls.push_back(reading.control);
-        }
-        app.controlStates.clear();
+        watch(app, c.expected);
         for (const Poll& poll : c.polls) {
             for (const Event& e : poll.events) {
                 if (e.control == nullptr) {
@@ -591,10 +593,7 @@ TEST_F(RealWindowInputTest, AReleaseWhileTheWindowIsWithoutTheFocusIsNoRelease) 
             finishEventPoll();
             pass(poll.steps);
         }
-        ASSERT_EQ(app.controlStates.size(), c.expected.size());
-        for (std::size_t i = 0; i < c.expected.size(); ++i) {
-            EXPECT_EQ(app.controlStates[i], statesOf(c.expected[i].states)) << c.expected[i].control.code;
-        }
+        expectReadings(app, c.expected);
     }
 }
 
