@@ -376,6 +376,9 @@ TEST_F(MenuClickTest, AClickActsOnTheRowItWasPressedAndReleasedOn) {
          {}, "restart_yes", {{kLeftRelease}}, "gameover_menu:restart_yes"},
         {"end of a Waves game: the fire button let go, then a click on Exit to Menu", Screen::GameOverWhileFiring,
          "exit_yes", {}, "restart_yes", {{kLeftRelease}, click}, "main_menu:play"},
+        {"end of a Waves game: the fire button held as the focus leaves, then a click on Exit to Menu",
+         Screen::GameOverWhileFiring, "exit_yes", {}, "restart_yes",
+         {{kFocusLost, kLeftRelease}, {waitMs(300), kFocusCame}, {waitMs(300)}, click}, "main_menu:play"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
