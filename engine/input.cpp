@@ -94,8 +94,8 @@ bool wasCancelled(const ActionQueue& actions) {
     return !actions.empty() && actions.back().action == kCancelledPress;
 }
 
-// What a release the library reports is: the library letting go of what it held while the focus
-// leaves, or the player's.
+// A release the library reports while the window is without the focus is the library letting go
+// of what it held as the focus left, not the player.
 int releaseAction() {
     return gWindowFocus.lost ? kCancelledPress : GLFW_RELEASE;
 }

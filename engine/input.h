@@ -34,9 +34,9 @@ void onMouseButton(GLFWwindow* window, int button, int action, int mods);
 // While the window is without the focus the engine holds the game's cursor where the player left
 // it, so the click that brings the focus back would land there, on whatever the player aimed at
 // before leaving: it is no click. It comes with the focus or, when the window manager hands the
-// focus over a moment before it passes the click on, a poll or a few milliseconds later: a press in
-// the poll that brings the focus, in the next one, or within this many seconds of the focus on the
-// pacer's clock is the focusing click.
+// focus over a moment before it passes the click on, a little later: a press in the poll that
+// brings the focus, in the next one, or within this many seconds of the focus on the pacer's clock
+// is the focusing click.
 constexpr double kFocusingClickTime = 0.1;
 
 // The game's cursor is the captured (hidden) one, in virtual units (one per pixel the pointer moves),
