@@ -46,10 +46,6 @@ constexpr float kGameOverStopTime = 4.0f;
 // play stays ignored until let go.
 bool gGameMenusTakeInput = false;
 
-GLFWwindow* inputWindow() {
-    return gInputApp != nullptr ? gInputApp->window : nullptr;
-}
-
 bool isTopMenu(const MenuStack* stack, const char* id) {
     const Menu* top = stack != nullptr ? stack->top() : nullptr;
     return top != nullptr && top->id == id;
@@ -138,7 +134,7 @@ void setAppState(AppState state) {
         showMenusForState();
     }
     if (state == Paused) {
-        gSavedCursorPos = gameCursorPlace();
+        gSavedCursorPos = gameCursor();
         return;
     }
     if (state == GameOver) {
@@ -225,15 +221,13 @@ void pauseGame() {
     gStateTime = 0.0f;
     gGameMenusTakeInput = false;
     showMenusForState();
-    gSavedCursorPos = gameCursorPlace();
+    gSavedCursorPos = gameCursor();
     playCue("menu_click");
 }
 
 void resumeGame() {
     resumeAllVoices();
-    if (GLFWwindow* window = inputWindow()) {
-        placeGameCursor(window, double(gSavedCursorPos.x), double(gSavedCursorPos.y));
-    }
+    placeGameCursor(gSavedCursorPos);
     setAppState(Playing);
 }
 

@@ -243,7 +243,7 @@ void GloamrushApp::update(float dt) {
     updateCurrentState(dt);
 
     if (isCrosshairVisible()) {
-        gCrosshairPos = clampedCursorPosition();
+        gCrosshairPos = gameCursor();
         gCrosshairAngle += 4.0f * dt;
     }
     updateVibration(dt);

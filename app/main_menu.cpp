@@ -33,20 +33,11 @@ MenuEntry button(const char* id, StringId label) {
     return makeButtonEntry(id, getString(label), kEntryTextSize);
 }
 
-bool windowTakesInput() {
-    return gInputApp != nullptr && gInputApp->window != nullptr;
-}
-
-// The cursor as the window reports it, unclamped; the menu input's when no window takes input.
-Vec2 logoCursor(const MenuInput& input) {
-    return windowTakesInput() ? gameCursorPlace() : input.cursor;
-}
-
 // A press of the left button made on the logo in this step: where the cursor stood when the press
 // came, not where a move later in the same poll took it.
-bool isLogoPressed(const MenuInput& input) {
+bool isLogoPressed() {
     const MouseButtonReading left = mouseButtonReading(kMouseLeft);
-    return left.state == ButtonPressed && isOnMakerLogo(windowTakesInput() ? left.pressPlace : input.cursor);
+    return left.state == ButtonPressed && isOnMakerLogo(left.pressPlace);
 }
 
 std::string makerCaption() {
@@ -90,8 +81,8 @@ void drawMakerCaption(Renderer& renderer, float alpha) {
 MainMenu::MainMenu(const std::vector<MenuEntry>& entries) : ListMenu(kMainMenuId, "", entries) {}
 
 void MainMenu::update(float dt, const MenuInput& input) {
-    logoHovered = isOnMakerLogo(logoCursor(input));
-    if (isLogoPressed(input)) {
+    logoHovered = isOnMakerLogo(input.cursor);
+    if (isLogoPressed()) {
         openUrl(makerWebPageUrl());
     }
     ListMenu::update(dt, input);

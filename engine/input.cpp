@@ -2,16 +2,24 @@
 // edges, and the game's captured cursor.
 #include "engine/input.h"
 
+#include "engine/frame_pacer.h"
 #include "engine/tavrik_app.h"
+#include "engine/window.h"
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <deque>
+#include <limits>
 #include <map>
 
 TavrikApp* gInputApp = nullptr;
 
 namespace {
+
+// The action a release becomes when it arrives while the window is without the focus: it ends the
+// press, and reads as up.
+constexpr int kCancelledPress = -1;
 
 // An action the windowing library reported and the step that sees it: the step counter when it
 // arrived, or a later step when earlier actions still wait to be seen. A mouse button's action keeps
@@ -59,26 +67,37 @@ struct HeldCursor {
 };
 HeldCursor gHeldCursor;
 
-// The focus as the window's events told it. While the window is without the focus the game's
-// cursor is held where the player left it, so the click that brings the focus back would land there,
-// on whatever the player aimed at before leaving, not where the pointer clicked: it is no click. It
-// comes with the focus, in the same event poll or, when the window manager hands the focus over a
-// moment before it passes the click on, in the next one.
+// The focus as the window's events told it.
 struct WindowFocus {
     bool lost = false;     // the focus left and has not come back
     int freshPolls = 0;    // event polls left in which a press is the click that brought the focus
+    double cameAt = -std::numeric_limits<double>::infinity();   // on the pacer's clock
 };
 WindowFocus gWindowFocus;
 constexpr int kFocusingClickPolls = 2;
 
 bool isFocusingClick() {
-    return gWindowFocus.lost || gWindowFocus.freshPolls > 0;
+    return gWindowFocus.lost || gWindowFocus.freshPolls > 0 ||
+           gPacerClock->now() - gWindowFocus.cameAt <= kFocusingClickTime;
 }
 
-// A release counts only after a press this window saw: not one that went to an earlier window (the
-// click that asked for a new one), nor the focusing click; nor a second release of one press.
+bool endsPress(int action) { return action == GLFW_RELEASE || action == kCancelledPress; }
+
+// A mouse button's release counts only after a press this window saw: not one that went to an
+// earlier window (the click that asked for a new one), nor the focusing click, nor a cancelled one;
+// nor a second release of one press.
 bool isButtonDown(const ActionQueue& actions) {
-    return !actions.empty() && actions.back().action != GLFW_RELEASE;
+    return !actions.empty() && !endsPress(actions.back().action);
+}
+
+bool wasCancelled(const ActionQueue& actions) {
+    return !actions.empty() && actions.back().action == kCancelledPress;
+}
+
+// A release the library reports while the window is without the focus is the library letting go
+// of what it held as the focus left, not the player.
+int releaseAction() {
+    return gWindowFocus.lost ? kCancelledPress : GLFW_RELEASE;
 }
 
 bool capturesCursor(GLFWwindow* window) {
@@ -89,11 +108,36 @@ bool hasFocus(GLFWwindow* window) {
     return glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
 }
 
+// The game's cursor as the engine holds it or the library reports it, unbounded.
+void heldOrLibraryCursor(GLFWwindow* window, double* x, double* y) {
+    if (gHeldCursor.held) {
+        *x = gHeldCursor.x;
+        *y = gHeldCursor.y;
+        return;
+    }
+    glfwGetCursorPos(window, x, y);
+}
+
+void moveCursor(GLFWwindow* window, double x, double y) {
+    gHeldCursor = {!hasFocus(window), x, y};
+    if (!gHeldCursor.held) {
+        glfwSetCursorPos(window, x, y);
+    }
+}
+
+GLFWwindow* inputWindow() {
+    return gInputApp != nullptr ? gInputApp->window : nullptr;
+}
+
+Vec2 onVirtualScreen(Vec2 p) {
+    return {std::clamp(p.x, 0.0f, float(gVirtualWidth)), std::clamp(p.y, 0.0f, float(gVirtualHeight))};
+}
+
 // The jump that is coming is undone to the cursor's place now; a jump already under way keeps
 // the place from before it.
 void expectCursorJump(GLFWwindow* window) {
     if (!gCursorJump.enterPending && !gCursorJump.focusPoll) {
-        gameCursorPosition(window, &gCursorJump.x, &gCursorJump.y);
+        heldOrLibraryCursor(window, &gCursorJump.x, &gCursorJump.y);
     }
 }
 
@@ -124,7 +168,9 @@ void stampAction(ActionQueue& actions, int action, Vec2 place = Vec2()) {
     const int stamp = nextStamp(actions);
     const bool continuesAPress = action != GLFW_PRESS && !actions.empty();
     actions.push_back({action, stamp, place, continuesAPress ? actions.back().pressPlace : place});
-    gLatestAction = {stamp, action != GLFW_PRESS};
+    // A cancel acts on nothing, so whatever follows it may share its step: every press the focus
+    // took away reads up in one step.
+    gLatestAction = {stamp, action != GLFW_PRESS && action != kCancelledPress};
 }
 
 // The latest action the current step has reached; null when every one waits for a later step.
@@ -166,15 +212,28 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) {
         return;
     }
-    stampAction(gKeyMap[key], action);
+    ActionQueue& actions = gKeyMap[key];
+    if (action == GLFW_RELEASE) {
+        if (wasCancelled(actions)) {
+            return;
+        }
+        action = releaseAction();
+    }
+    stampAction(actions, action);
 }
 
 void onMouseButton(GLFWwindow*, int button, int action, int) {
     ActionQueue& actions = gMouseButtonMap[button];
-    if ((action == GLFW_PRESS && isFocusingClick()) || (action == GLFW_RELEASE && !isButtonDown(actions))) {
+    if (action == GLFW_PRESS && isFocusingClick()) {
         return;
     }
-    stampAction(actions, action, gameCursorPlace());
+    if (action == GLFW_RELEASE) {
+        if (!isButtonDown(actions)) {
+            return;
+        }
+        action = releaseAction();
+    }
+    stampAction(actions, action, gameCursor());
 }
 
 void onCursorEnter(GLFWwindow* window, int entered) {
@@ -188,6 +247,9 @@ void onCursorEnter(GLFWwindow* window, int entered) {
 void onWindowFocus(GLFWwindow* window, int focused) {
     gWindowFocus.lost = focused != GLFW_TRUE;
     gWindowFocus.freshPolls = focused == GLFW_TRUE ? kFocusingClickPolls : 0;
+    if (focused == GLFW_TRUE) {
+        gWindowFocus.cameAt = gPacerClock->now();
+    }
     if (focused != GLFW_TRUE || !capturesCursor(window)) {
         return;
     }
@@ -202,7 +264,7 @@ void onCursorPos(GLFWwindow* window, double, double) {
     // The move that follows an enter is its jump, and so is every move in a focus's poll; the rest
     // are the player's.
     gCursorJump.enterPending = false;
-    placeGameCursor(window, gCursorJump.x, gCursorJump.y);
+    moveCursor(window, gCursorJump.x, gCursorJump.y);
 }
 
 void finishEventPoll() {
@@ -211,34 +273,41 @@ void finishEventPoll() {
     if (gWindowFocus.freshPolls > 0) {
         --gWindowFocus.freshPolls;
     }
-    if (gHeldCursor.held && gInputApp != nullptr && gInputApp->window != nullptr && hasFocus(gInputApp->window)) {
-        placeGameCursor(gInputApp->window, gHeldCursor.x, gHeldCursor.y);
+    GLFWwindow* window = inputWindow();
+    if (gHeldCursor.held && window != nullptr && hasFocus(window)) {
+        moveCursor(window, gHeldCursor.x, gHeldCursor.y);
     }
 }
 
-void gameCursorPosition(GLFWwindow* window, double* x, double* y) {
-    if (gHeldCursor.held) {
-        *x = gHeldCursor.x;
-        *y = gHeldCursor.y;
-        return;
-    }
-    glfwGetCursorPos(window, x, y);
-}
-
-Vec2 gameCursorPlace() {
-    if (gInputApp == nullptr || gInputApp->window == nullptr) {
+Vec2 gameCursor() {
+    GLFWwindow* window = inputWindow();
+    if (window == nullptr) {
         return {};
     }
     double x = 0.0;
     double y = 0.0;
-    gameCursorPosition(gInputApp->window, &x, &y);
-    return {float(x), float(y)};
+    heldOrLibraryCursor(window, &x, &y);
+    return onVirtualScreen({float(x), float(y)});
 }
 
-void placeGameCursor(GLFWwindow* window, double x, double y) {
-    gHeldCursor = {!hasFocus(window), x, y};
-    if (!gHeldCursor.held) {
-        glfwSetCursorPos(window, x, y);
+void placeGameCursor(Vec2 place) {
+    if (GLFWwindow* window = inputWindow()) {
+        moveCursor(window, double(place.x), double(place.y));
+    }
+}
+
+void keepCursorInWindow() {
+    GLFWwindow* window = inputWindow();
+    if (window == nullptr) {
+        return;
+    }
+    double x = 0.0;
+    double y = 0.0;
+    heldOrLibraryCursor(window, &x, &y);
+    const Vec2 cursor = {float(x), float(y)};
+    const Vec2 onScreen = onVirtualScreen(cursor);
+    if (cursor != onScreen) {
+        moveCursor(window, double(onScreen.x), double(onScreen.y));
     }
 }
 

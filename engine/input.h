@@ -21,18 +21,31 @@ extern TavrikApp* gInputApp;
 // Key callback for the windowing library: auto-repeat is ignored, anything else is stamped.
 void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
 // Mouse-button callback for the windowing library: every action is stamped with the place of the
-// game's cursor, except the click that brings the window its focus back (a press while the window is
-// without the focus, or in the event poll that brings it or the next) and a release of a button
-// whose press this window did not take.
+// game's cursor, except the click that brings the window its focus back (see kFocusingClickTime) and
+// a release of a button whose press this window did not take.
 void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+
+// As the focus leaves, the windowing library reports every key and button it holds as let go, in
+// the same event poll; the player let go of nothing. A release that arrives while the window is
+// without the focus cancels the press: the key or button reads as up from then on, but no step
+// reads it as released, and the player's own release of it later is dropped. A key still held when
+// the focus comes back is reported pressed anew, and counts as a fresh press.
+//
+// While the window is without the focus the engine holds the game's cursor where the player left
+// it, so the click that brings the focus back would land there, on whatever the player aimed at
+// before leaving: it is no click. It comes with the focus or, when the window manager hands the
+// focus over a moment before it passes the click on, a little later: a press in the poll that
+// brings the focus, in the next one, or within this many seconds of the focus on the pacer's clock
+// is the focusing click.
+constexpr double kFocusingClickTime = 0.1;
 
 // The game's cursor is the captured (hidden) one, in virtual units (one per pixel the pointer moves),
 // and only the player's motion moves it. The windowing library makes moves the player never made: it
 // puts the cursor at the pointer's place when the pointer enters the window (also after a window
 // re-creation), and capturing the pointer when the window takes the focus may be reported as a
 // move. Those moves are undone. The library places the cursor of a focused window only: until the
-// focus comes, the engine holds the game's cursor, so the menus, the controls and a window
-// re-creation read and place it through gameCursorPosition and placeGameCursor.
+// focus comes, the engine holds the game's cursor, so everything reads and places it through
+// gameCursor and placeGameCursor.
 void onCursorEnter(GLFWwindow* window, int entered);
 void onWindowFocus(GLFWwindow* window, int focused);
 void onCursorPos(GLFWwindow* window, double x, double y);
@@ -40,12 +53,15 @@ void onCursorPos(GLFWwindow* window, double x, double y);
 // the captured cursor was) has nothing to undo, so the player's next move is kept; a cursor held
 // for a window without the focus is put in place once it has it.
 void finishEventPoll();
-// The game's cursor: the one the engine holds, else the window's.
-void gameCursorPosition(GLFWwindow* window, double* x, double* y);
-// The game's cursor of the window that takes input, unclamped; (0, 0) while none does.
-Vec2 gameCursorPlace();
-// Moves the game's cursor: at once when the window has the focus, else held until it has.
-void placeGameCursor(GLFWwindow* window, double x, double y);
+// The game's cursor of the window that takes input, on the virtual screen (a place past its edge
+// reads as the edge); (0, 0) while no window takes input.
+Vec2 gameCursor();
+// Moves the game's cursor of the window that takes input: at once when the window has the focus,
+// else held until it has. Nothing while no window takes input.
+void placeGameCursor(Vec2 place);
+// The library's cursor is unbounded: one that went past the virtual screen's edge is put back on
+// it, so that moving back in acts at once.
+void keepCursorInWindow();
 
 // Every action reported in an event poll is seen, of all keys and buttons in the order it came. A
 // step sees at most one action of each key and button, and its presses before at most one release;
@@ -58,7 +74,7 @@ ButtonState keyState(int key);
 // Edge state of a mouse button (GLFW button number); never-seen buttons read ButtonUp.
 ButtonState mouseButtonState(int button);
 
-// A mouse button's edge state, with where the game's cursor stood (virtual units, unclamped) when the
+// A mouse button's edge state, with where the game's cursor stood (as gameCursor reads it) when the
 // actions it comes from arrived, not where it stands when the step reads it.
 struct MouseButtonReading {
     ButtonState state = ButtonUp;

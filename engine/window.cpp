@@ -116,11 +116,10 @@ void TavrikApp::attachWindow(GLFWwindow* newWindow) {
 bool setWindowMode(bool fullscreen) {
     // The game's cursor is the captured one, which a new window would put at its centre: keep it
     // where the player left it, so a menu under it sees no move.
-    double cursorX = 0.0;
-    double cursorY = 0.0;
+    Vec2 cursor;
     const bool recreating = gApp->window != nullptr;
     if (recreating) {
-        gameCursorPosition(gApp->window, &cursorX, &cursorY);
+        cursor = gameCursor();
     }
     const bool created = fullscreen ? gApp->createFullscreenWindow(gWindowTitle.c_str())
                                     : gApp->createWindow(gWindowTitle.c_str(), kWindowedWidth, kWindowedHeight, false);
@@ -133,11 +132,12 @@ bool setWindowMode(bool fullscreen) {
         // The first cursor is where the pointer stands over the new window, in window pixels: its
         // place on the desktop over a window, the screen's centre in full screen, where the library
         // puts the pointer when it makes a full-screen window.
-        glfwGetCursorPos(gApp->window, &cursorX, &cursorY);
-        cursorX /= double(gVirtualScale);
-        cursorY /= double(gVirtualScale);
+        double x = 0.0;
+        double y = 0.0;
+        glfwGetCursorPos(gApp->window, &x, &y);
+        cursor = {float(x / double(gVirtualScale)), float(y / double(gVirtualScale))};
     }
-    placeGameCursor(gApp->window, cursorX, cursorY);
+    placeGameCursor(cursor);
     return true;
 }
 

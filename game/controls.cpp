@@ -34,10 +34,6 @@ float keyAxis(bool negative, bool positive) {
 // The later of two button states in the order up, pressed, held, released.
 ButtonState laterButtonState(ButtonState a, ButtonState b) { return std::max(a, b); }
 
-Vec2 clampToVirtualScreen(Vec2 p) {
-    return {std::clamp(p.x, 0.0f, float(gVirtualWidth)), std::clamp(p.y, 0.0f, float(gVirtualHeight))};
-}
-
 // The screen point c under the game's camera, in arena units.
 Vec2 screenToArena(const Game& game, Vec2 c) {
     const float z = game.effectiveZoom();
@@ -224,7 +220,7 @@ PlayerControls readKeyboardControls(const Game* game) {
     }
     controls.fire = isDown(mouseButtonState(kMouseLeft));
     if (controls.fire && game != nullptr) {
-        const Vec2 target = screenToArena(*game, clampedCursorPosition());
+        const Vec2 target = screenToArena(*game, gameCursor());
         const Vec2 ship = game->player.position;
         controls.aimAngle = std::atan2(target.y - ship.y, target.x - ship.x);
     }
@@ -258,14 +254,14 @@ PlayerControls readGamepadControls() {
 MenuInput readMenuInput() {
     const MenuSources sources = readMenuSources();
     MenuInput input;
-    input.cursor = clampedCursorPosition();
+    input.cursor = gameCursor();
     input.leftClick = sources.mouseButtons[0].state == ButtonReleased;
     input.rightClick = sources.mouseButtons[1].state == ButtonReleased;
     // A step sees at most one release of all buttons and keys.
     const MouseButtonReading& click = input.leftClick ? sources.mouseButtons[0] : sources.mouseButtons[1];
     if (input.leftClick || input.rightClick) {
-        input.clickPressPlace = clampToVirtualScreen(click.pressPlace);
-        input.clickReleasePlace = clampToVirtualScreen(click.releasePlace);
+        input.clickPressPlace = click.pressPlace;
+        input.clickReleasePlace = click.releasePlace;
     }
 
     const MenuDirections directions = menuDirections(sources);
@@ -301,19 +297,6 @@ void ignoreHeldMenuInputsUntilReleased() {
     }
     moveDirections(readControls(nullptr), held.moves);
     gHeldOverInputs = held;
-}
-
-Vec2 clampedCursorPosition() { return clampToVirtualScreen(gameCursorPlace()); }
-
-void keepCursorInWindow() {
-    if (gInputApp == nullptr || gInputApp->window == nullptr) {
-        return;
-    }
-    const Vec2 cursor = gameCursorPlace();
-    const Vec2 clamped = clampToVirtualScreen(cursor);
-    if (cursor != clamped) {
-        placeGameCursor(gInputApp->window, double(clamped.x), double(clamped.y));
-    }
 }
 
 std::string moveHintText() { return hintText(StrKeysMove, StrPadMove); }

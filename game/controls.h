@@ -92,10 +92,6 @@ MenuInput readMenuInput();
 // held from play neither moves nor chooses, and its release is no click. The repeat delay runs on:
 // a direction first pressed after the menu appeared moves it at once, the move keys and stick too.
 void ignoreHeldMenuInputsUntilReleased();
-// The window's cursor in virtual units, clamped to the virtual screen; (0, 0) without a window.
-Vec2 clampedCursorPosition();
-// Moves the system cursor back onto the virtual screen when it has left it.
-void keepCursorInWindow();
 
 // Control names for the hints, in the device in effect; empty for an unknown device.
 std::string moveHintText();

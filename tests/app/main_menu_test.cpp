@@ -46,6 +46,20 @@ MenuInput cursorAt(float x, float y) {
     return input;
 }
 
+// A hidden window that takes input and never has the focus: the engine holds the game's cursor
+// where the test puts it, and a press is stamped with that place.
+struct HeldCursorWindow {
+    HeldCursorWindow() {
+        detachInput();
+        app.window = gl.window;
+        gInputApp = &app;
+    }
+    ~HeldCursorWindow() { app.window = nullptr; }   // the context's
+
+    GlTestContext gl{64, 64};
+    WindowOnlyApp app;
+};
+
 std::vector<Vertex> gDrawnLogoVertices;
 
 void recordLogoVertices(const BatchSubmit& batch) {
@@ -233,20 +247,25 @@ private:
 };
 
 TEST(MainMenu, PressOnTheLogoOpensTheMakersPageOncePerPress) {
+    HeldCursorWindow window;
+    ASSERT_TRUE(window.gl.ok()) << "needs a display (run under Xvfb)";
     RecordingOpener opener;
     ASSERT_TRUE(opener.ok);
     AppMenus menus;
     gSettings.fullscreen = true;
     MainMenu* menu = mainMenu();
     const MenuInput onLogo = cursorAt(1000.0f, 650.0f);
+    placeGameCursor(onLogo.cursor);
     onMouseButton(nullptr, kMouseLeft, GLFW_PRESS, 0);
     menu->update(0.01f, onLogo);
     ++gUpdateCounter;   // the press is now held: no second page
     menu->update(0.01f, onLogo);
     onMouseButton(nullptr, kMouseLeft, GLFW_RELEASE, 0);
     ++gUpdateCounter;
+    const MenuInput offLogo = cursorAt(100.0f, 650.0f);
+    placeGameCursor(offLogo.cursor);
     onMouseButton(nullptr, kMouseLeft, GLFW_PRESS, 0);
-    menu->update(0.01f, cursorAt(100.0f, 650.0f));   // pressed, but off the logo
+    menu->update(0.01f, offLogo);   // pressed, but off the logo
 
     EXPECT_EQ(opener.opened(), makerWebPageUrl() + "\n");
     EXPECT_FALSE(gSettings.fullscreen);   // the page needs the desktop: full screen is left first
@@ -257,12 +276,15 @@ TEST(MainMenu, PressOnTheLogoOpensTheMakersPageOncePerPress) {
 
 // A click whose press and release come in one event poll, as tap-to-click and remote desktops give.
 TEST(MainMenu, QuickClickOnTheLogoOpensTheMakersPageOnce) {
+    HeldCursorWindow window;
+    ASSERT_TRUE(window.gl.ok()) << "needs a display (run under Xvfb)";
     RecordingOpener opener;
     ASSERT_TRUE(opener.ok);
     AppMenus menus;
     gSettings.fullscreen = false;
     MainMenu* menu = mainMenu();
     const MenuInput onLogo = cursorAt(1000.0f, 650.0f);
+    placeGameCursor(onLogo.cursor);
     onMouseButton(nullptr, kMouseLeft, GLFW_PRESS, 0);
     onMouseButton(nullptr, kMouseLeft, GLFW_RELEASE, 0);
     for (int step = 0; step < 3; ++step) {
@@ -279,30 +301,25 @@ TEST(MainMenu, QuickClickOnTheLogoOpensTheMakersPageOnce) {
 // The press opens the page where it was made: a press on a row followed in the same poll by a move
 // onto the logo opens nothing; a move onto the logo followed by a press opens the page.
 TEST(MainMenu, APressOpensTheMakersPageOnlyWhenMadeOnTheLogo) {
-    GlTestContext gl(64, 64);
-    ASSERT_TRUE(gl.ok()) << "needs a display (run under Xvfb)";
+    HeldCursorWindow window;
+    ASSERT_TRUE(window.gl.ok()) << "needs a display (run under Xvfb)";
     RecordingOpener opener;
     ASSERT_TRUE(opener.ok);
     AppMenus menus;
     gSettings.fullscreen = false;
-    detachInput();
-    WindowOnlyApp app;
-    app.window = gl.window;
-    gInputApp = &app;   // the window never has the focus: the engine holds the cursor where it is put
     MainMenu* menu = mainMenu();
     const Rect inner = menu->frameRect().inner;
     const int play = menu->findEntryIndex("play");
     const Vec2 onPlay = {inner.x + inner.w / 2.0f, menu->entryTop(play) + menu->entrySize(play).y / 2.0f};
     const Vec2 onLogo = {1000.0f, 650.0f};
-    const auto moveTo = [&](Vec2 p) { placeGameCursor(gl.window, double(p.x), double(p.y)); };
     const auto step = [&] {
         menu->update(0.01f, cursorAt(onLogo.x, onLogo.y));
         ++gUpdateCounter;
     };
 
-    moveTo(onPlay);
+    placeGameCursor(onPlay);
     onMouseButton(nullptr, kMouseLeft, GLFW_PRESS, 0);
-    moveTo(onLogo);
+    placeGameCursor(onLogo);
     step();
     onMouseButton(nullptr, kMouseLeft, GLFW_RELEASE, 0);
     step();
@@ -311,7 +328,6 @@ TEST(MainMenu, APressOpensTheMakersPageOnlyWhenMadeOnTheLogo) {
 
     EXPECT_EQ(opener.opened(), makerWebPageUrl() + "\n") << "the second press only";
     reapUrlOpeners();
-    app.window = nullptr;
 }
 
 TEST(MainMenu, MakersPageIsAFileAddressBesideTheExecutable) {

@@ -1,7 +1,8 @@
 // A click in a menu acts on the row it was pressed and released on, whichever row is highlighted and
-// wherever the crosshair goes later in the same event poll: the game's own step, readMenuInput and
-// the real menus, with the mouse, the keys, the crosshair's moves and the focus handed to the engine
-// as a window's event poll hands them.
+// wherever the crosshair goes later in the same event poll, and a press the focus took away acts on
+// nothing: the game's own step, readMenuInput and the real menus, with the mouse, the keys, the
+// crosshair's moves and the focus handed to the engine as a window's event poll hands them, at the
+// times the pacer's clock is moved to.
 #include "app/app_flow.h"
 #include "app/app_state.h"
 #include "app/game_menus.h"
@@ -17,6 +18,7 @@
 #include "game/controls.h"
 #include "game/game.h"
 #include "screen_test_support.h"
+#include "support/still_pacer_clock.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -40,14 +42,18 @@ enum class Event {
     TapUp,       // pressed and released
     TapDown,
     TapReturn,
+    KeyDown,
+    KeyUp,
     MoveOnto,    // the crosshair onto the middle of a row of the menu in front
     MoveOff,     // the crosshair off every row
-    FocusLost,
+    FocusLost,   // with it, the library lets go of every key and button it holds
     FocusCame,
+    Wait,        // the pacer's clock moves on
 };
 struct PollEvent {
     Event event;
     const char* row = nullptr;   // MoveOnto
+    int value = 0;               // KeyDown, KeyUp: the key; Wait: milliseconds
 };
 using Poll = std::vector<PollEvent>;
 
@@ -62,6 +68,9 @@ const PollEvent kMoveOff{Event::MoveOff};
 const PollEvent kFocusLost{Event::FocusLost};
 const PollEvent kFocusCame{Event::FocusCame};
 PollEvent moveOnto(const char* row) { return {Event::MoveOnto, row}; }
+PollEvent keyDown(int key) { return {Event::KeyDown, nullptr, key}; }
+PollEvent keyUp(int key) { return {Event::KeyUp, nullptr, key}; }
+PollEvent waitMs(int milliseconds) { return {Event::Wait, nullptr, milliseconds}; }
 
 // Where the case starts: the menu in front, with the crosshair resting (never moved while that menu
 // took input) where the case says.
@@ -156,14 +165,10 @@ protected:
         return {inner.x + inner.w / 2.0f, menu.entryTop(i) + menu.entrySize(i).y / 2.0f};
     }
 
-    static void placeCrosshair(Application& a, Vec2 place) {
-        placeGameCursor(a.app.window, double(place.x), double(place.y));
-    }
-
     // The crosshair rests on the row of the menu that is about to take input.
-    static void restOn(Application& a, const ListMenu* menu, const char* row) {
+    static void restOn(const ListMenu* menu, const char* row) {
         ASSERT_NE(menu, nullptr);
-        placeCrosshair(a, rowCentre(*menu, row));
+        placeGameCursor(rowCentre(*menu, row));
     }
 
     // A Waves game past its lead-in, playing.
@@ -176,16 +181,16 @@ protected:
     static void bringUp(Application& a, Screen screen, const char* restRow) {
         switch (screen) {
         case Screen::MainMenu:
-            restOn(a, frontMenu(), restRow);
+            restOn(frontMenu(), restRow);
             break;
         case Screen::Options:
             gMainMenuStack->push(buildOptionsMenu(), true);
-            restOn(a, frontMenu(), restRow);
+            restOn(frontMenu(), restRow);
             break;
         case Screen::Pause:
             play();
             pauseGame();
-            restOn(a, frontMenu(), restRow);
+            restOn(frontMenu(), restRow);
             break;
         case Screen::GameOver:
         case Screen::GameOverWhileFiring:
@@ -193,7 +198,7 @@ protected:
             play();
             // Aimed in play at where the row of the end menu comes, as the ship dies.
             const std::unique_ptr<ListMenu> endMenu(buildGameOverMenu());
-            restOn(a, endMenu.get(), restRow);
+            restOn(endMenu.get(), restRow);
             gGame->player.lives = -1;   // the next step ends the game
             if (screen == Screen::GameOverWhileFiring) {
                 onMouseButton(nullptr, kMouseLeft, GLFW_PRESS, 0);
@@ -208,7 +213,7 @@ protected:
             settle(a);
             ASSERT_NE(gAppState, Menus);
             // Aimed through the game at where the main menu's row lies.
-            restOn(a, static_cast<ListMenu*>(gMainMenuStack->find(kMainMenuId)), restRow);
+            restOn(static_cast<ListMenu*>(gMainMenuStack->find(kMainMenuId)), restRow);
             resetGameState();
             setAppState(Menus);
             break;
@@ -216,7 +221,7 @@ protected:
         settle(a);
     }
 
-    static void deliver(Application& a, const Poll& poll) {
+    void deliver(Application& a, const Poll& poll) {
         for (const PollEvent& e : poll) {
             switch (e.event) {
             case Event::LeftPress:
@@ -235,15 +240,22 @@ protected:
                 onKey(nullptr, key, 0, GLFW_RELEASE, 0);
                 break;
             }
+            case Event::KeyDown:
+            case Event::KeyUp:
+                onKey(nullptr, e.value, 0, e.event == Event::KeyDown ? GLFW_PRESS : GLFW_RELEASE, 0);
+                break;
             case Event::MoveOnto:
-                placeCrosshair(a, rowCentre(*frontMenu(), e.row));
+                placeGameCursor(rowCentre(*frontMenu(), e.row));
                 break;
             case Event::MoveOff:
-                placeCrosshair(a, {40.0f, 40.0f});
+                placeGameCursor({40.0f, 40.0f});
                 break;
             case Event::FocusLost:
             case Event::FocusCame:
                 onWindowFocus(a.app.window, e.event == Event::FocusCame ? GLFW_TRUE : GLFW_FALSE);
+                break;
+            case Event::Wait:
+                clock.advanceMs(e.value);
                 break;
             }
         }
@@ -258,7 +270,7 @@ protected:
 
     static std::string rowUnderCrosshair() {
         const ListMenu* menu = frontMenu();
-        const int row = menu != nullptr ? menu->entryAt(clampedCursorPosition()) : -1;
+        const int row = menu != nullptr ? menu->entryAt(gameCursor()) : -1;
         return row >= 0 ? menu->entries[std::size_t(row)].id : std::string();
     }
 
@@ -287,6 +299,7 @@ protected:
     }
 
     GameScreen screen;
+    StillPacerClock clock;
     StepDeviceHooks savedHooks{};
     ControlType savedControlType = ControlType::KeyboardMouse;
     float savedRepeatTimer = 0.0f;
@@ -337,13 +350,35 @@ TEST_F(MenuClickTest, AClickActsOnTheRowItWasPressedAndReleasedOn) {
          {{kFocusCame, kLeftPress, kLeftRelease}}, "main_menu:play"},
         {"the click a poll after the focus came", Screen::MainMenu, "options", {{kFocusLost}}, "play",
          {{kFocusCame}, click}, "main_menu:play"},
-        {"a click once the focus has come", Screen::MainMenu, "options", {{kFocusLost}}, "play",
-         {{kFocusCame}, {}, click}, "options_menu:controls"},
+        {"a click two polls and 99 ms after the focus came", Screen::MainMenu, "options", {{kFocusLost}}, "play",
+         {{kFocusCame}, {waitMs(60)}, {waitMs(39), kLeftPress, kLeftRelease}}, "main_menu:play"},
+        {"a click two polls and 101 ms after the focus came", Screen::MainMenu, "options", {{kFocusLost}}, "play",
+         {{kFocusCame}, {waitMs(60)}, {waitMs(41), kLeftPress, kLeftRelease}}, "options_menu:controls"},
+        // A press the focus took away: the library lets go of it as the focus leaves, and passes the
+        // player's own release on later.
+        {"a press on Exit, the focus lost, let go once it came back", Screen::MainMenu, "exit", {}, "play",
+         {{kLeftPress}, {kFocusLost, kLeftRelease}, {waitMs(300), kFocusCame}, {waitMs(300), kLeftRelease}},
+         "main_menu:play"},
+        {"a press on Options, the focus lost, let go while it is away", Screen::MainMenu, "options", {}, "play",
+         {{kLeftPress}, {kFocusLost, kLeftRelease}, {waitMs(300), kLeftRelease}, {waitMs(300), kFocusCame}},
+         "main_menu:play"},
+        {"a press on Options, the focus lost, let go once it came back, then a click", Screen::MainMenu, "options",
+         {}, "play",
+         {{kLeftPress}, {kFocusLost, kLeftRelease}, {waitMs(300), kFocusCame}, {waitMs(300), kLeftRelease},
+          {waitMs(300), kLeftPress, kLeftRelease}},
+         "options_menu:controls"},
+        {"main menu: Return held on Exit as the focus leaves", Screen::MainMenu, "play", {{kTapUp}}, "exit",
+         {{keyDown(kKeyEnter)}, {kFocusLost, keyUp(kKeyEnter)}}, "main_menu:exit"},
+        {"pause menu: Escape held on Restart as the focus leaves", Screen::Pause, "exit", {{kTapDown}}, "restart",
+         {{keyDown(kKeyEscape)}, {kFocusLost, keyUp(kKeyEscape)}}, "pause_menu:restart"},
         // A button held from play.
         {"end of a Waves game: the fire button let go over Exit to Menu", Screen::GameOverWhileFiring, "exit_yes",
          {}, "restart_yes", {{kLeftRelease}}, "gameover_menu:restart_yes"},
         {"end of a Waves game: the fire button let go, then a click on Exit to Menu", Screen::GameOverWhileFiring,
          "exit_yes", {}, "restart_yes", {{kLeftRelease}, click}, "main_menu:play"},
+        {"end of a Waves game: the fire button held as the focus leaves, then a click on Exit to Menu",
+         Screen::GameOverWhileFiring, "exit_yes", {}, "restart_yes",
+         {{kFocusLost, kLeftRelease}, {waitMs(300), kFocusCame}, {waitMs(300)}, click}, "main_menu:play"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

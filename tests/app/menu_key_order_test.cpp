@@ -112,7 +112,7 @@ TEST_F(MenuKeyOrderTest, KeysAndClicksOfOnePollChooseTheRowTheyWouldOneByOne) {
         const Rect inner = menu->frameRect().inner;
         const int options = menu->findEntryIndex("options");
         // The window is hidden and never has the focus: the engine holds the game's cursor.
-        placeGameCursor(app.window, inner.x + inner.w / 2.0f, menu->entryTop(options) + menu->entrySize(options).y / 2.0f);
+        placeGameCursor({inner.x + inner.w / 2.0f, menu->entryTop(options) + menu->entrySize(options).y / 2.0f});
         ASSERT_EQ(menu->entryAt(readMenuInput().cursor), options) << "the cursor should rest over Options";
         app.runSteps(kMaxStep / 2.0);   // the menu's first look: a resting cursor is no move
         ASSERT_EQ(menu->selected, 0);

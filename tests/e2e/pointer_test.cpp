@@ -7,6 +7,7 @@
 #include "menu_screen.h"
 #include "screen_capture.h"
 #include "support/private_x_server.h"
+#include "window_focus.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +54,11 @@ protected:
     }
 
     // Without a window manager nobody hands out the keyboard focus: the test does, again after
-    // every re-creation of the window.
+    // every re-creation of the window, and clicks only once a click counts.
     void findAndFocusWindow(const std::string& replaced = "") {
         window = game.findWindow(replaced);
         ASSERT_FALSE(window.empty()) << (replaced.empty() ? "no window came" : "no new window came");
-        ASSERT_TRUE(xdotool({"windowfocus", "--sync", window}));
+        ASSERT_TRUE(giveFocus(window));
         menus.useWindow(window);
         menus.watchGame([this] { return game.running(); });
     }

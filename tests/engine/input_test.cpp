@@ -6,6 +6,7 @@
 #include "support/input_actions.h"
 #include "support/no_pending_stop_signal.h"
 #include "support/private_x_server.h"
+#include "support/still_pacer_clock.h"
 #include "support/wait_for_events.h"
 
 #include <GLFW/glfw3.h>
@@ -80,6 +81,44 @@ protected:
 
 using States = std::vector<ButtonState>;
 
+// What a control reads step by step, a letter a step: Up, Pressed, Held, Released.
+struct ControlReading {
+    InputControl control;
+    const char* states;
+};
+using ControlReadings = std::vector<ControlReading>;
+
+States statesOf(const char* letters) {
+    States states;
+    for (const char* letter = letters; *letter != '\0'; ++letter) {
+        switch (*letter) {
+        case 'P': states.push_back(ButtonPressed); break;
+        case 'H': states.push_back(ButtonHeld); break;
+        case 'R': states.push_back(ButtonReleased); break;
+        default: states.push_back(ButtonUp); break;
+        }
+    }
+    return states;
+}
+
+// The app records the controls the readings name, from its first step on.
+void watch(InputRecorderApp& app, const ControlReadings& readings) {
+    app.watchedControls.clear();
+    for (const ControlReading& reading : readings) {
+        app.watchedControls.push_back(reading.control);
+    }
+    app.controlStates.clear();
+}
+
+void expectReadings(const InputRecorderApp& app, const ControlReadings& readings) {
+    ASSERT_EQ(app.controlStates.size(), readings.size());
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const InputControl& control = readings[i].control;
+        EXPECT_EQ(app.controlStates[i], statesOf(readings[i].states))
+            << (control.device == InputKey ? "key " : "mouse button ") << control.code;
+    }
+}
+
 // Every action of a poll is seen, each by a step of its own in the order it came: a press whose
 // release arrives in the same poll reads pressed, its release in the next step.
 TEST_F(InputStepsTest, EveryActionOfAPollIsSeenByAStepOfItsOwn) {
@@ -152,15 +191,10 @@ TEST_F(InputStepsTest, ActionsOfSeveralKeysAndButtonsAreSeenInTheOrderTheyCame) 
     const InputControl Shift{InputKey, GLFW_KEY_LEFT_SHIFT};
     const InputControl Tab{InputKey, GLFW_KEY_TAB};
     const InputControl Click{InputMouseButton, GLFW_MOUSE_BUTTON_LEFT};
-    // What a control reads step by step: Up, Pressed, Held, Released.
-    struct Reading {
-        InputControl control;
-        const char* states;
-    };
     struct Case {
         const char* name;
         std::vector<InputPoll> polls;
-        std::vector<Reading> expected;
+        ControlReadings expected;
     };
     const Case cases[] = {
         {"Return then Down in one poll",
@@ -197,36 +231,15 @@ TEST_F(InputStepsTest, ActionsOfSeveralKeysAndButtonsAreSeenInTheOrderTheyCame) 
          {{{{Return, P}, {Return, R}}, 3}, {{{Down, P}}, 1}},
          {{Return, "PRUU"}, {Down, "UUUP"}}},
     };
-    const auto readings = [](const char* letters) {
-        States states;
-        for (const char* letter = letters; *letter != '\0'; ++letter) {
-            switch (*letter) {
-            case 'P': states.push_back(ButtonPressed); break;
-            case 'H': states.push_back(ButtonHeld); break;
-            case 'R': states.push_back(ButtonReleased); break;
-            default: states.push_back(ButtonUp); break;
-            }
-        }
-        return states;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         detachInput();
-        app.watchedControls.clear();
-        for (const Reading& reading : c.expected) {
-            app.watchedControls.push_back(reading.control);
-        }
-        app.controlStates.clear();
+        watch(app, c.expected);
         for (const InputPoll& poll : c.polls) {
             deliverInputPoll(poll);
             app.runSteps(poll.steps == 0 ? 0.0 : kMaxStep * (double(poll.steps) - 0.5));
         }
-        ASSERT_EQ(app.controlStates.size(), c.expected.size());
-        for (std::size_t i = 0; i < c.expected.size(); ++i) {
-            const InputControl& control = c.expected[i].control;
-            EXPECT_EQ(app.controlStates[i], readings(c.expected[i].states))
-                << (control.device == InputKey ? "key " : "mouse button ") << control.code;
-        }
+        expectReadings(app, c.expected);
     }
 }
 
@@ -379,15 +392,16 @@ TEST_F(RealWindowInputTest, HeldKeyArrivesThroughEventPolling) {
 }
 
 // The left button's actions, the game's cursor's moves and the focus's comings and goings, handed to
-// the engine as the real window's event polls hand them; each step's reading of the button described
-// as "pressed at 10,20", "held from 10,20", "released 10,20 to 30,40" or "up". The window never has
-// the focus: the engine holds the cursor where it is put.
+// the engine as the real window's event polls hand them, at the times the pacer's clock is moved to;
+// each step's reading of the button described as "pressed at 10,20", "held from 10,20",
+// "released 10,20 to 30,40" or "up". The window never has the focus: the engine holds the cursor
+// where it is put.
 class MouseEventsTest : public RealWindowInputTest {
 protected:
-    enum Kind { Press = GLFW_PRESS, Release = GLFW_RELEASE, MoveTo = 10, FocusLost, FocusCame };
+    enum Kind { Press = GLFW_PRESS, Release = GLFW_RELEASE, MoveTo = 10, FocusLost, FocusCame, Wait };
     struct Event {
         Kind kind;
-        float x = 0.0f;   // MoveTo
+        float x = 0.0f;   // MoveTo; Wait: milliseconds
         float y = 0.0f;
     };
     struct Poll {
@@ -422,7 +436,9 @@ protected:
         for (const Poll& poll : c.polls) {
             for (const Event& e : poll.events) {
                 if (e.kind == MoveTo) {
-                    placeGameCursor(app.window, e.x, e.y);
+                    placeGameCursor({e.x, e.y});
+                } else if (e.kind == Wait) {
+                    clock.advanceMs(int(e.x));
                 } else if (e.kind == FocusLost || e.kind == FocusCame) {
                     onWindowFocus(app.window, e.kind == FocusCame ? GLFW_TRUE : GLFW_FALSE);
                 } else {
@@ -440,6 +456,8 @@ protected:
     }
 
     static Event moveTo(float x, float y) { return {MoveTo, x, y}; }
+    static Event waitMs(int milliseconds) { return {Wait, float(milliseconds)}; }
+    StillPacerClock clock;
     const Event P{Press};
     const Event R{Release};
     const Event lost{FocusLost};
@@ -467,25 +485,115 @@ TEST_F(MouseEventsTest, AButtonsActionsKeepWhereTheCursorStoodWhenTheyCame) {
 
 // While the window is without the focus the engine holds the game's cursor where the player left it:
 // the click that brings the focus back would land there, not where the pointer clicked. A press while
-// the focus is away, in the poll the focus comes back in or the next (the window manager may pass the
-// click on a moment after the focus) is no click, and neither is its release.
+// the focus is away, in the poll the focus comes back in or the next, or within 100 ms of the focus
+// (the window manager may pass the click on a moment after the focus) is no click, and neither is
+// its release.
 TEST_F(MouseEventsTest, TheClickThatBringsTheFocusBackIsNoClick) {
     const Case cases[] = {
-        {"a click while the focus is away", {{{moveTo(10, 20), lost}, 1}, {{P, R}, 2}}, {"up", "up", "up"}},
+        {"a click while the focus is away", {{{moveTo(10, 20), lost}, 1}, {{waitMs(500), P, R}, 2}}, {"up", "up", "up"}},
         {"the click that brings the focus back", {{{moveTo(10, 20), lost}, 1}, {{came, P, R}, 2}}, {"up", "up", "up"}},
-        {"a click in the poll after the focus came",
-         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{P, R}, 2}},
+        {"a click in the poll after the focus came, 101 ms later",
+         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{waitMs(101), P, R}, 2}},
          {"up", "up", "up", "up"}},
-        {"a click once the focus has come",
-         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{}, 1}, {{P, R}, 2}},
+        {"a click two polls and 99 ms after the focus came",
+         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{waitMs(60)}, 1}, {{waitMs(39), P, R}, 2}},
+         {"up", "up", "up", "up", "up"}},
+        {"a click two polls and 101 ms after the focus came",
+         {{{moveTo(10, 20), lost}, 1}, {{came}, 1}, {{waitMs(60)}, 1}, {{waitMs(41), P, R}, 2}},
          {"up", "up", "up", "pressed at 10,20", "released 10,20 to 10,20"}},
         {"a click with the focus kept", {{{moveTo(10, 20), P, R}, 2}}, {"pressed at 10,20", "released 10,20 to 10,20"}},
-        {"a button held as the focus leaves, let go then",
-         {{{moveTo(10, 20), P}, 1}, {{lost, R}, 1}, {{}, 1}},
-         {"pressed at 10,20", "released 10,20 to 10,20", "up"}},
     };
     for (const Case& c : cases) {
         run(c);
+    }
+}
+
+// As the focus leaves, the library lets go of the button it holds in the same poll; the player let
+// go of nothing. That release, and the player's own release later, which the library passes on
+// again, are no click: the press was cancelled. The next click is one.
+TEST_F(MouseEventsTest, AButtonHeldAsTheFocusLeavesIsNeverReleased) {
+    const Case cases[] = {
+        {"held as the focus leaves",
+         {{{moveTo(10, 20), P}, 1}, {{lost, R}, 1}, {{}, 1}},
+         {"pressed at 10,20", "up", "up"}},
+        {"pressed in the poll the focus leaves in",
+         {{{moveTo(10, 20), P, lost, R}, 2}, {{}, 1}},
+         {"pressed at 10,20", "up", "up"}},
+        {"let go by the player while the focus is away",
+         {{{moveTo(10, 20), P}, 1}, {{lost, R}, 1}, {{waitMs(300), R}, 1}, {{waitMs(300), came}, 1}, {{}, 1}},
+         {"pressed at 10,20", "up", "up", "up", "up"}},
+        {"let go by the player once the focus is back, then a click",
+         {{{moveTo(10, 20), P}, 1}, {{lost, R}, 1}, {{waitMs(300), came}, 1}, {{waitMs(300), R}, 1},
+          {{waitMs(300), P, R}, 2}},
+         {"pressed at 10,20", "up", "up", "up", "pressed at 10,20", "released 10,20 to 10,20"}},
+    };
+    for (const Case& c : cases) {
+        run(c);
+    }
+}
+
+// What the library hands over as the focus leaves with keys and buttons held: the focus, then a
+// release of each, in one poll. Each is a cancel, never a release; a key still held when the focus
+// comes back is reported pressed anew and counts as a fresh press.
+TEST_F(RealWindowInputTest, AReleaseWhileTheWindowIsWithoutTheFocusIsNoRelease) {
+    constexpr int P = GLFW_PRESS;
+    constexpr int R = GLFW_RELEASE;
+    const InputControl Return{InputKey, GLFW_KEY_ENTER};
+    const InputControl Escape{InputKey, GLFW_KEY_ESCAPE};
+    const InputControl Click{InputMouseButton, GLFW_MOUSE_BUTTON_LEFT};
+    // An action, or the focus leaving (lost) or coming (came) when the control is null.
+    struct Event {
+        const InputControl* control;
+        int action;
+    };
+    const Event lost{nullptr, GLFW_FALSE};
+    const Event came{nullptr, GLFW_TRUE};
+    struct Poll {
+        std::vector<Event> events;
+        int steps;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Poll> polls;
+        ControlReadings expected;
+    };
+    const Case cases[] = {
+        {"Return held as the focus leaves",
+         {{{{&Return, P}}, 1}, {{lost, {&Return, R}}, 2}},
+         {{Return, "PUU"}}},
+        {"Escape, Return and the left button held: all read up in one step",
+         {{{{&Escape, P}, {&Return, P}, {&Click, P}}, 1}, {{lost, {&Escape, R}, {&Return, R}, {&Click, R}}, 2}},
+         {{Escape, "PUU"}, {Return, "PUU"}, {Click, "PUU"}}},
+        {"Return pressed in the poll the focus leaves in",
+         {{{{&Return, P}, lost, {&Return, R}}, 3}},
+         {{Return, "PUU"}}},
+        {"Return let go once the focus is back, with no new press",
+         {{{{&Return, P}}, 1}, {{lost, {&Return, R}}, 1}, {{came}, 1}, {{{&Return, R}}, 2}},
+         {{Return, "PUUUU"}}},
+        {"Return still held as the focus comes back: pressed anew, then let go",
+         {{{{&Return, P}}, 1}, {{lost, {&Return, R}}, 1}, {{came, {&Return, P}}, 2}, {{{&Return, R}}, 2}},
+         {{Return, "PUPHRU"}}},
+        {"a release with the focus kept",
+         {{{{&Return, P}}, 1}, {{{&Return, R}}, 2}},
+         {{Return, "PRU"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detachInput();
+        gInputApp = &app;
+        watch(app, c.expected);
+        for (const Poll& poll : c.polls) {
+            for (const Event& e : poll.events) {
+                if (e.control == nullptr) {
+                    onWindowFocus(app.window, e.action);
+                } else {
+                    deliverInputAction({*e.control, e.action});
+                }
+            }
+            finishEventPoll();
+            pass(poll.steps);
+        }
+        expectReadings(app, c.expected);
     }
 }
 
@@ -541,7 +649,10 @@ public:
 
     explicit CursorScriptApp(bool fullscreen) : TavrikApp(AppConfig()), fullscreen(fullscreen) {}
     void init() override { setWindowMode(fullscreen); }
-    void update(float) override { leftButton.push_back(mouseButtonState(GLFW_MOUSE_BUTTON_LEFT)); }
+    void update(float) override {
+        leftButton.push_back(mouseButtonState(GLFW_MOUSE_BUTTON_LEFT));
+        returnKey.push_back(keyState(GLFW_KEY_ENTER));
+    }
     void draw() override {
         const auto now = std::chrono::steady_clock::now();
         if (step == 0 && stepStart == std::chrono::steady_clock::time_point()) {
@@ -560,11 +671,9 @@ public:
         }
     }
 
-    std::pair<double, double> cursor() const {
-        double x = 0.0;
-        double y = 0.0;
-        gameCursorPosition(window, &x, &y);
-        return {x, y};
+    static std::pair<double, double> cursor() {
+        const Vec2 place = gameCursor();
+        return {double(place.x), double(place.y)};
     }
     bool focused() const { return glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE; }
     // Asks for the focus, again every second until it has come.
@@ -595,13 +704,15 @@ public:
     GLFWwindow* other = nullptr;   // the window the focus leaves for
     const char* failedStep = nullptr;
     std::vector<ButtonState> leftButton;   // as each step read it
+    std::vector<ButtonState> returnKey;
 };
 
 using Position = std::pair<double, double>;
 
-// The library's enters and focuses as they come, handed on to the engine.
+// The library's enters, focuses and left-button releases as they come, handed on to the engine.
 int gEnters = 0;
 int gFocuses = 0;
+int gLeftReleases = 0;
 void countEnter(GLFWwindow* window, int entered) {
     gEnters += entered == GLFW_TRUE ? 1 : 0;
     onCursorEnter(window, entered);
@@ -609,6 +720,10 @@ void countEnter(GLFWwindow* window, int entered) {
 void countFocus(GLFWwindow* window, int focused) {
     gFocuses += focused == GLFW_TRUE ? 1 : 0;
     onWindowFocus(window, focused);
+}
+void countLeftRelease(GLFWwindow* window, int button, int action, int mods) {
+    gLeftReleases += button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_RELEASE ? 1 : 0;
+    onMouseButton(window, button, action, mods);
 }
 
 // Full screen at 1920 x 1080, with no window manager to hand out the focus. The library centres the
@@ -749,7 +864,7 @@ TEST(FocusingClick, TheClickThatBringsTheFocusBackReachesNoStep) {
     gApp = &app;
     std::size_t focusingClickStep = 0;   // steps read before the focusing click was sent
     std::size_t nextClickStep = 0;
-    int framesSinceFocus = 0;
+    double focusSeenAt = 0.0;
     const auto clicked = [&](std::size_t from) {
         return std::count(app.leftButton.begin() + std::ptrdiff_t(from), app.leftButton.end(), ButtonReleased) > 0;
     };
@@ -763,8 +878,11 @@ TEST(FocusingClick, TheClickThatBringsTheFocusBackReachesNoStep) {
              glfwFocusWindow(app.window);
              return std::system("xdotool click 1 >/dev/null 2>&1") == 0;
          }},
-        {"the focus", [&] { return app.focused(); }},
-        {"a few frames with the focus", [&] { return ++framesSinceFocus > 5; }},
+        {"the focus", [&] {
+             focusSeenAt = gPacerClock->now();
+             return app.focused();
+         }},
+        {"the focusing click's time to pass", [&] { return gPacerClock->now() - focusSeenAt > kFocusingClickTime; }},
         {"the next click sent", [&] {
              nextClickStep = app.leftButton.size();
              return std::system("xdotool click 1 >/dev/null 2>&1") == 0;
@@ -782,6 +900,71 @@ TEST(FocusingClick, TheClickThatBringsTheFocusBackReachesNoStep) {
     const auto next = std::find(app.leftButton.begin() + std::ptrdiff_t(nextClickStep), app.leftButton.end(), ButtonPressed);
     ASSERT_NE(next, app.leftButton.end()) << "the next click's press reached no step";
     EXPECT_NE(std::find(next, app.leftButton.end(), ButtonReleased), app.leftButton.end());
+}
+
+// The real thing: the left button and Return held as the focus leaves for another window, then let
+// go. The library reports both as let go as the focus leaves, and passes the button's release on
+// again when the player lets go; no step reads either as released. The next click is one.
+TEST(FocusLoss, WhatIsHeldAsTheFocusLeavesIsNeverReleased) {
+    NoPendingStopSignal noStop;
+    PrivateXServer xServer("1920x1080x24");
+    ASSERT_TRUE(xServer.ok());
+    CursorScriptApp app(true);
+    gApp = &app;
+    gLeftReleases = 0;
+    double focusSeenAt = 0.0;
+    std::size_t heldFrom = 0;   // steps read before the press
+    std::size_t nextClickStep = 0;
+    const auto xdotool = [](const char* command) {
+        return std::system((std::string("xdotool ") + command + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    const auto seen = [&](const std::vector<ButtonState>& states, std::size_t from, ButtonState state) {
+        return std::find(states.begin() + std::ptrdiff_t(from), states.end(), state) != states.end();
+    };
+    app.script = {
+        {"the window to be up", [&] {
+             glfwSetMouseButtonCallback(app.window, countLeftRelease);
+             return true;
+         }},
+        {"the focus", [&] {
+             focusSeenAt = gPacerClock->now();
+             return app.focus();
+         }},
+        {"the focusing click's time to pass", [&] { return gPacerClock->now() - focusSeenAt > kFocusingClickTime; }},
+        {"the button and Return pressed", [&] {
+             heldFrom = app.leftButton.size();
+             return xdotool("mousedown 1 keydown Return");
+         }},
+        {"both held", [&] {
+             return seen(app.leftButton, heldFrom, ButtonHeld) && seen(app.returnKey, heldFrom, ButtonHeld);
+         }},
+        {"the focus to leave for another window", [&] { return app.focusElsewhere(); }},
+        {"the library's release as the focus left", [] { return gLeftReleases > 0; }},
+        // Over the game's window, away from the other, so the button's release comes to the game.
+        {"the player letting go", [&] { return xdotool("mousemove 900 500 mouseup 1 keyup Return"); }},
+        {"the player's release passed on", [] { return gLeftReleases > 1; }},
+        {"the focus to come back", [&] {
+             focusSeenAt = gPacerClock->now();
+             return app.focus();
+         }},
+        {"the focusing click's time to pass again",
+         [&] { return gPacerClock->now() - focusSeenAt > kFocusingClickTime; }},
+        {"the next click sent", [&] {
+             nextClickStep = app.leftButton.size();
+             return xdotool("click 1");
+         }},
+        {"the next click", [&] { return seen(app.leftButton, nextClickStep, ButtonReleased); }},
+    };
+    EXPECT_EQ(app.run(), 0);
+    gApp = nullptr;
+    ASSERT_EQ(app.failedStep, nullptr) << "no " << app.failedStep << " within " << kStepLimit.count() << " s";
+    const std::vector<ButtonState> left(app.leftButton.begin() + std::ptrdiff_t(heldFrom),
+                                        app.leftButton.begin() + std::ptrdiff_t(nextClickStep));
+    const std::vector<ButtonState> enter(app.returnKey.begin() + std::ptrdiff_t(heldFrom), app.returnKey.end());
+    EXPECT_EQ(std::count(left.begin(), left.end(), ButtonReleased), 0) << "the held button read as let go";
+    EXPECT_EQ(std::count(enter.begin(), enter.end(), ButtonReleased), 0) << "the held Return read as let go";
+    EXPECT_EQ(left.back(), ButtonUp);
+    EXPECT_EQ(enter.back(), ButtonUp);
 }
 
 } // namespace

@@ -389,7 +389,7 @@ TEST_F(ControlsTest, ADirectionPressedInTheMenuRepeatsBesideOneHeldFromBefore) {
 
 TEST_F(ControlsTest, CursorWithoutAWindowIsTheOrigin) {
     gInputApp = nullptr;
-    EXPECT_EQ(clampedCursorPosition(), (Vec2{0.0f, 0.0f}));
+    EXPECT_EQ(gameCursor(), (Vec2{0.0f, 0.0f}));
     keepCursorInWindow();
     EXPECT_EQ(readMenuInput().cursor, (Vec2{0.0f, 0.0f}));
 }
@@ -748,7 +748,7 @@ TEST_F(CursorTest, CursorIsClampedToTheVirtualScreen) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(moveCursor(c.x, c.y)) << c.x << "," << c.y;
-        EXPECT_EQ(clampedCursorPosition(), c.expected) << c.x << "," << c.y;
+        EXPECT_EQ(gameCursor(), c.expected) << c.x << "," << c.y;
         EXPECT_EQ(readMenuInput().cursor, c.expected) << c.x << "," << c.y;
     }
 }
