@@ -31,7 +31,7 @@ std::vector<CueSoundRecipe> buildRecipes() {
         {"superbeam_no", false, renderSuperbeamNo},
         {"superbeam_begin", false, renderSuperbeamBegin, 1.0f, 9.8f},
         {"superbeam_offline", false, renderSuperbeamOffline},
-        {"superbeam_kill", false, renderSuperbeamKill, 1.0f, 6.7f},
+        {"superbeam_kill", false, renderSuperbeamKill, 1.0f, 10.5f},
         {"enemy_spawn", false, renderEnemySpawn, 1.0f, 5.5f},
         {"enemy_kill_med", false, renderEnemyKillSmall},
         {"enemy_kill", false, renderEnemyKill, 1.0f, 7.0f},
