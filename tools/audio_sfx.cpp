@@ -19,19 +19,21 @@ std::vector<CueSoundRecipe> buildRecipes() {
     // Headroom where the mix needs it: the beam hums well under the music, the SUPERBEAM's roar
     // about level with it, and kills and spawns, ten or twenty a second, leave the music standing
     // without pushing the mix past full scale. The Beamer's aim is heard by where it speaks, not by
-    // its level: it stays under the border beamer's charge.
+    // its level: it stays under the border beamer's charge. A trinket's sparkle and the level-up
+    // chime, dense and bright, land on a SUPERBEAM start as a fight brings them: they leave it
+    // room under full scale.
     std::vector<CueSoundRecipe> recipes = {
         {"player_fire", true, renderPlayerFireLoop, 1.0f, 6.0f},
         {"superbeam_fire", true, renderSuperbeamFireLoop, 1.0f, 15.0f},
         {"enemy_borderbeamer_fire", true, renderBorderBeamerFireLoop},
-        {"trinket_spawn", false, renderTrinketSpawn},
+        {"trinket_spawn", false, renderTrinketSpawn, 1.0f, 4.0f},
         {"trinket_missed", false, renderTrinketMissed},
         {"player_hit", false, renderPlayerHit},
         {"superbeam_ready_2", false, renderSuperbeamReady, 1.5f, 5.7f},
         {"superbeam_no", false, renderSuperbeamNo},
         {"superbeam_begin", false, renderSuperbeamBegin, 1.0f, 9.8f},
         {"superbeam_offline", false, renderSuperbeamOffline},
-        {"superbeam_kill", false, renderSuperbeamKill, 1.0f, 6.7f},
+        {"superbeam_kill", false, renderSuperbeamKill, 1.0f, 10.5f},
         {"enemy_spawn", false, renderEnemySpawn, 1.0f, 5.5f},
         {"enemy_kill_med", false, renderEnemyKillSmall},
         {"enemy_kill", false, renderEnemyKill, 1.0f, 7.0f},
@@ -40,7 +42,7 @@ std::vector<CueSoundRecipe> buildRecipes() {
         {"beamer_fire", false, renderBeamerFire},
         {"enemy_borderbeamer_aim", false, renderBorderBeamerAim},
         {"power_down", false, renderPowerDown},
-        {"combo_up", false, renderComboUp},
+        {"combo_up", false, renderComboUp, 1.0f, 2.0f},
         {"wave_complete", false, renderWaveComplete, 1.5f, 2.17f},
         {"High_score", false, renderHighScore},
         {"game_over", false, renderGameOver},

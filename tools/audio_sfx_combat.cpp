@@ -100,33 +100,39 @@ AudioBuffer renderEnemyKillLarge() {
 }
 
 AudioBuffer renderSuperbeamKill() {
-    // The violet beam's kill, over its own roaring loop: a knock, a falling zap and a ping struck
-    // together, twenty a second in a swarm. All of it is over within some 60 ms, so that each kill
-    // rises clear of the loop and of the kill before it: a rattle of hits, not a roar.
-    AudioBuffer out = silence(0.2f);
-    addPunch(out, 0.0f, 150.0f, 62.0f, 0.05f, 0.8f);
-    ToneLayer zap = makeTone(0.0f, 0.08f, Wave::Square, 1500.0f, 300.0f, 0.8f);
-    zap.decay = 0.04f;
+    // The violet beam's kill, over its roaring loop and its ignition: a knock falling from 180 Hz,
+    // a square zap, a crunch and a bright hiss of air, driven into one dense strike. A beam sweeping
+    // a swarm kills in every step, and the mixer starts them two updates (46 ms) apart: the strike
+    // holds for 15 ms and is cut after the drive, so it has died away well before the 20 ms ahead
+    // of the next one and each kill rises as a hit of its own, not a buzz. Much of it is air above
+    // 6 kHz, which loudness weighs heavily: a swarm stands with the music at a lower peak than a
+    // heavier knock would.
+    constexpr float kStrikeSeconds = 0.015f;
+    constexpr float kCutSeconds = 0.003f;
+    constexpr float kLayerDecaySeconds = 0.02f;
+    AudioBuffer out = silence(0.09f);
+    addPunch(out, 0.0f, 180.0f, 75.0f, kLayerDecaySeconds, 1.0f);
+    ToneLayer zap = makeTone(0.0f, 0.03f, Wave::Square, 1500.0f, 300.0f, 0.8f);
+    zap.decay = kLayerDecaySeconds;
     zap.cutoffHz = 3500.0f;
     zap.cutoffEndHz = 800.0f;
     addTone(out, zap);
     Crunch crunch;
-    crunch.length = 0.07f;
+    crunch.length = 0.03f;
     crunch.fromHz = 2200.0f;
     crunch.toHz = 700.0f;
     crunch.gain = 3.0f;
-    crunch.decay = 0.03f;
+    crunch.decay = kLayerDecaySeconds;
     crunch.q = 0.8f;
     crunch.seed = 4800;
     addCrunch(out, crunch);
-    addChime(out, 0.0f, noteToHz(93.0f), 0.012f, 0.12f);
-    NoiseLayer air = makeNoise(0.0f, 0.04f, FilterShape::High, 6500.0f, 0.0f, 1.2f);
-    air.decay = 0.03f;
+    NoiseLayer air = makeNoise(0.0f, 0.03f, FilterShape::High, 6500.0f, 0.0f, 2.5f);
+    air.decay = kLayerDecaySeconds;
     air.seed = 4850;
     addNoise(out, air);
     highPass(out, kThumpFloorHz);
     saturate(out, 8.0f);
-    fadeTail(out, 0.034f, 0.004f);
+    fadeTail(out, kStrikeSeconds, kCutSeconds);
     return out;
 }
 

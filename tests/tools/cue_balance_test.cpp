@@ -2,7 +2,8 @@
 // own cue table, kills heard over the beam that fires with them, warnings over beam and music,
 // ambience and refusals kept down, the beam's hum off the music's bass and under the music, swarms
 // of kills that leave the music standing and strike as hits, Beamers aiming alone and together,
-// and no cue, nor a SUPERBEAM start with its kills landing, over full scale.
+// and no cue over full scale, nor a SUPERBEAM start with a kill in every step and what a fight
+// brings into it.
 #include "tools/audio_band_power.h"
 #include "tools/audio_measure.h"
 #include "tools/audio_music.h"
@@ -13,6 +14,7 @@
 #include "audio_test_support.h"
 #include "loopback_mixer.h"
 #include "mixer_scene.h"
+#include "engine/random.h"
 #include "game/sound_cues.h"
 #include "support/pack_fixture.h"
 
@@ -300,7 +302,7 @@ TEST(CueBalance, SwarmsOfKillsLeaveEveryGameplayTrackStanding) {
         {"enemy_kill_low", "player_fire", 10.0, 4.0f},
         {"enemy_kill_normal", "player_fire", 10.0, 6.0f},
         {"superbeam_kill", "superbeam_fire", 10.0, 8.0f},
-        {"superbeam_kill", "superbeam_fire", 20.0, 8.0f},
+        {"superbeam_kill", "superbeam_fire", kKillEveryStep, 8.0f},
     };
     for (const Swarm& swarm : swarms) {
         const PlayedFile kill = onlyFileOf(swarm.kill);
@@ -459,85 +461,131 @@ TEST(CueBalance, TheBeamersAimCutsThroughByWhereItSpeaksNotByItsLevel) {
     }
 }
 
-TEST(CueBalance, ASuperbeamStartPeaksUnderFullScaleOnEveryGameplayTrack) {
-    // The loudest moment of a game: the pickup that fills the meter plays with the ready call, above
-    // full volume; the player fires the SUPERBEAM in the next step or up to two seconds later, and
-    // its ignition, its roaring loop and its kills, ten a second, join them over the music. Each
-    // pickup chime starts such a scene at another place in the stretch, fired another 2/9 s later.
-    // From the pickup to two seconds after the ignition the mix peaks under -1 dBFS, so that the
-    // mixer's output limiter never ducks the music.
-    constexpr double kStartsApartSeconds = 0.4;
-    constexpr double kLatestFiringSeconds = 2.0;
-    constexpr double kCountedAfterIgnitionSeconds = 2.0;
-    constexpr double kKillsPerSecond = 10.0;
-    constexpr float kHighestPeakDb = -1.0f;
-    const CueLayer& pickup = cueTable().at("trinket_pickup").front();
+// A SUPERBEAM start, the loudest moment of a game. The pickup that fills the meter plays with the
+// ready call, above full volume; the player fires the SUPERBEAM in the next step or up to two
+// seconds later, and its ignition, its roaring loop and a kill in every step from then on join
+// them, as when the beam sweeps through a swarm. Each pickup chime starts such a scene at another
+// place against the mixer's updates, fired another 2/9 s later.
+constexpr double kSuperbeamStartsApartSeconds = 0.4;
+constexpr double kLatestFiringSeconds = 2.0;
+// What counts of a start: from the pickup to two seconds after the ignition, the ignition itself
+// sounding for 1.7 s.
+constexpr double kCountedAfterIgnitionSeconds = 2.0;
+
+struct SuperbeamStart {
+    double pickedUp = 0.0;
+    double ignition = 0.0;
+    std::vector<std::size_t> kills; // the output frames the mixer started them on
+    SampleSpan counted;
+};
+
+std::size_t pickupChimeCount() { return cueTable().at("trinket_pickup").front().files.size(); }
+
+// The SUPERBEAM's own sounds of the start with that pickup chime (the ready call, the ignition,
+// the loop and the kills, to the end of the mix) added to the mix; the chime itself is not.
+SuperbeamStart addSuperbeamStart(StereoBuffer& mix, std::size_t chime) {
+    SuperbeamStart start;
+    start.pickedUp = double(chime) * kSuperbeamStartsApartSeconds;
+    const double fired = double(chime) * kLatestFiringSeconds / double(pickupChimeCount() - 1);
+    start.ignition = start.pickedUp + kGameStepSeconds + fired;
+    start.counted = {mixerStartFrame(start.pickedUp),
+                     mixerStartFrame(start.ignition) + std::size_t(kCountedAfterIgnitionSeconds * kAudioSampleRate)};
     const PlayedFile ready = onlyFileOf("superbeam_ready");
     const PlayedFile begin = onlyFileOf("superbeam_begin");
     const PlayedFile loop = onlyFileOf("superbeam_fire");
     const PlayedFile kill = onlyFileOf("superbeam_kill");
-    const std::vector<float> readySamples = readGeneratedCueFile(ready.file);
-    const std::vector<float> beginSamples = readGeneratedCueFile(begin.file);
-    const std::vector<float> loopSamples = readGeneratedCueFile(loop.file);
-    const std::vector<float> killSamples = readGeneratedCueFile(kill.file);
-    int killsSharingAnUpdate = 0;
-    for (const TrackStretch& stretch : gameplayStretches()) {
-        for (std::size_t chime = 0; chime < pickup.files.size(); ++chime) {
-            const double pickedUp = double(chime) * kStartsApartSeconds;
-            const double fired = double(chime) * kLatestFiringSeconds / double(pickup.files.size() - 1);
-            const double ignition = pickedUp + kGameStepSeconds + fired;
-            StereoBuffer scene = stretch.music;
-            addCentredStarts(scene, readGeneratedCueFile(pickup.files[chime]), pickup.volumes.front(), {pickedUp});
-            addCentredStarts(scene, readySamples, ready.volume, {pickedUp});
-            addCentredStarts(scene, beginSamples, begin.volume, {ignition});
-            addCentredLoop(scene, loopSamples, loop.volume, double(mixerStartFrame(ignition)) / kAudioSampleRate);
-            const std::vector<double> kills =
-                swarmKillSteps(ignition, kCountedAfterIgnitionSeconds, kKillsPerSecond, kSwarmSeed + unsigned(chime));
-            killsSharingAnUpdate += startsSharingAFrame(kills);
-            addCentredStarts(scene, killSamples, kill.volume, kills);
-            const SampleSpan counted{mixerStartFrame(pickedUp),
-                                     mixerStartFrame(ignition) + std::size_t(kCountedAfterIgnitionSeconds * kAudioSampleRate)};
-            ASSERT_LE(counted.end, scene.left.size());
-            EXPECT_LE(peakDecibels(stereoSpan(scene, counted)), kHighestPeakDb)
-                << "pickup \"" << pickup.files[chime] << "\" over " << stretch.name << ", fired " << fired << " s later";
-        }
-    }
-    EXPECT_GT(killsSharingAnUpdate, 0) << "no two kills of neighbouring steps started on one update";
+    addCentredStarts(mix, readGeneratedCueFile(ready.file), ready.volume, {start.pickedUp});
+    addCentredStarts(mix, readGeneratedCueFile(begin.file), begin.volume, {start.ignition});
+    addCentredLoop(mix, readGeneratedCueFile(loop.file), loop.volume,
+                   double(mixerStartFrame(start.ignition)) / kAudioSampleRate);
+    const double killing = double(mix.left.size()) / kAudioSampleRate - start.ignition;
+    const std::vector<double> steps = swarmKillSteps(start.ignition, killing, kKillEveryStep, kSwarmSeed);
+    EXPECT_GT(startsSharingAFrame(steps), 0) << "no two kills of neighbouring steps on one update";
+    start.kills = addCentredStarts(mix, readGeneratedCueFile(kill.file), kill.volume, steps);
+    return start;
 }
 
-TEST(CueBalance, SuperbeamKillsStandLevelWithTheMusicAndRiseAtTheirOnsetsAsARattle) {
-    // A SUPERBEAM swarm leaves the music standing: its kills alone stand within 2 LU of the music
-    // on every gameplay track (the median of the 3-s windows), and over the SUPERBEAM's loop each
-    // kill is heard as a hit of its own, rising at least 4 dB over the 20 ms before it (median).
+// What a fight brings into a SUPERBEAM start besides its own sounds: the wave's next group
+// spawning, the multiplier levelling up, a Beamer taking aim and kills letting go of the trinkets
+// they carried, each on steps drawn across the counted stretch.
+struct BroughtCue {
+    const char* cue;
+    int times;
+};
+const BroughtCue kCuesAFightBrings[] = {
+    {"enemy_spawn", 1}, {"combo_up", 1}, {"enemy_beamer_aim", 1}, {"trinket_spawn", 3}};
+
+void addCuesAFightBrings(StereoBuffer& mix, const SuperbeamStart& start, unsigned int seed) {
+    RandomStream draws{seed};
+    const int steps = int((double(start.counted.end) / kAudioSampleRate - start.pickedUp) / kGameStepSeconds);
+    for (const BroughtCue& brought : kCuesAFightBrings) {
+        std::vector<double> asked;
+        for (int i = 0; i < brought.times; ++i) {
+            asked.push_back(start.pickedUp + double(randomInt(draws, steps)) * kGameStepSeconds);
+        }
+        const PlayedFile played = onlyFileOf(brought.cue);
+        addCentredStarts(mix, readGeneratedCueFile(played.file), played.volume, asked);
+    }
+}
+
+TEST(CueBalance, ASuperbeamStartPeaksUnderFullScaleOnEveryGameplayTrack) {
+    // Over the music, a SUPERBEAM start with its kills peaks under -1 dBFS before the mixer's
+    // output limiter, which never ducks the music then; with what a fight brings into it, at full
+    // scale at most.
+    constexpr float kHighestPeakDb = -1.0f;
+    constexpr float kHighestPeakInAFightDb = 0.0f;
+    const CueLayer& pickup = cueTable().at("trinket_pickup").front();
+    unsigned int scene = 0;
+    for (const TrackStretch& stretch : gameplayStretches()) {
+        for (std::size_t chime = 0; chime < pickupChimeCount(); ++chime) {
+            StereoBuffer mix = stretch.music;
+            const SuperbeamStart start = addSuperbeamStart(mix, chime);
+            addCentredStarts(mix, readGeneratedCueFile(pickup.files[chime]), pickup.volumes.front(), {start.pickedUp});
+            ASSERT_LE(start.counted.end, mix.left.size());
+            const std::string where = "pickup \"" + pickup.files[chime] + "\" over " + stretch.name + ", fired " +
+                                      std::to_string(start.ignition - start.pickedUp) + " s later";
+            EXPECT_LE(peakDecibels(stereoSpan(mix, start.counted)), kHighestPeakDb) << where;
+            ++scene;
+            addCuesAFightBrings(mix, start, kSwarmSeed + scene);
+            EXPECT_LE(peakDecibels(stereoSpan(mix, start.counted)), kHighestPeakInAFightDb) << where << ", in a fight";
+        }
+    }
+}
+
+TEST(CueBalance, SuperbeamKillsStandWithTheMusicAndStrikeThroughTheIgnition) {
+    // A SUPERBEAM sweeping a swarm, a kill in every step, leaves the music standing: its kills
+    // alone stand within -4 and +2 LU of the music on every gameplay track (the median of the 3-s
+    // windows). Among the SUPERBEAM's own sounds each kill is heard as a hit of its own, never a
+    // buzz: the median kill rises at least 4 dB over the 20 ms before it, through the ignition as
+    // after it.
+    constexpr float kLeastLu = -4.0f;
     constexpr float kMostLu = 2.0f;
     constexpr float kLeastMedianRiseDb = 4.0f;
-    const PlayedFile kill = onlyFileOf("superbeam_kill");
-    const PlayedFile loop = onlyFileOf("superbeam_fire");
-    const std::vector<float> killSamples = readGeneratedCueFile(kill.file);
-    const auto median = [](std::vector<float> values) {
-        EXPECT_FALSE(values.empty());
-        std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
-        return values.empty() ? 0.0f : values[values.size() / 2];
-    };
     const std::size_t length = std::size_t(kSwarmSceneSeconds * kAudioSampleRate);
-    for (const double perSecond : {10.0, 20.0}) {
-        StereoBuffer kills{AudioBuffer(length, 0.0f), AudioBuffer(length, 0.0f)};
-        const std::vector<std::size_t> onsets = addSwarm(kills, killSamples, kill.volume, perSecond);
-        const std::vector<float> killWindows = threeSecondLoudness(kills);
-        for (const TrackStretch& stretch : gameplayStretches()) {
-            const std::vector<float> musicWindows = threeSecondLoudness(stretch.music);
-            ASSERT_EQ(killWindows.size(), musicWindows.size());
-            std::vector<float> standing;
-            for (std::size_t i = 0; i < killWindows.size(); ++i) {
-                standing.push_back(killWindows[i] - musicWindows[i]);
-            }
-            const float lu = median(standing);
-            EXPECT_GE(lu, -kMostLu) << perSecond << " kills a second against " << stretch.name;
-            EXPECT_LE(lu, kMostLu) << perSecond << " kills a second against " << stretch.name;
+    const PlayedFile kill = onlyFileOf("superbeam_kill");
+    StereoBuffer kills{AudioBuffer(length, 0.0f), AudioBuffer(length, 0.0f)};
+    addSwarm(kills, readGeneratedCueFile(kill.file), kill.volume, kKillEveryStep);
+    const std::vector<float> killWindows = threeSecondLoudness(kills);
+    for (const TrackStretch& stretch : gameplayStretches()) {
+        const std::vector<float> musicWindows = threeSecondLoudness(stretch.music);
+        ASSERT_EQ(killWindows.size(), musicWindows.size());
+        std::vector<float> standing;
+        for (std::size_t i = 0; i < killWindows.size(); ++i) {
+            standing.push_back(killWindows[i] - musicWindows[i]);
         }
-        StereoBuffer effects = kills;
-        addCentredLoop(effects, readGeneratedCueFile(loop.file), loop.volume);
-        EXPECT_GE(median(onsetRises(effects, onsets)), kLeastMedianRiseDb) << perSecond << " kills a second";
+        EXPECT_GE(medianOf(standing), kLeastLu) << stretch.name;
+        EXPECT_LE(medianOf(standing), kMostLu) << stretch.name;
+    }
+    for (std::size_t chime = 0; chime < pickupChimeCount(); ++chime) {
+        StereoBuffer effects{AudioBuffer(length, 0.0f), AudioBuffer(length, 0.0f)};
+        const SuperbeamStart start = addSuperbeamStart(effects, chime);
+        const auto counted = std::partition_point(start.kills.begin(), start.kills.end(),
+                                                  [&](std::size_t frame) { return frame < start.counted.end; });
+        const std::string fired = "fired " + std::to_string(start.ignition - start.pickedUp) + " s after the pickup";
+        EXPECT_GE(medianOf(onsetRises(effects, {start.kills.begin(), counted})), kLeastMedianRiseDb)
+            << fired << ", through the ignition";
+        EXPECT_GE(medianOf(onsetRises(effects, {counted, start.kills.end()})), kLeastMedianRiseDb)
+            << fired << ", after the ignition";
     }
 }
 

@@ -1,7 +1,8 @@
 // Identical cues on the game's own mixer: swarms of kills, kills after a stall and Beamers aiming
 // together, played through the game's cue path into OpenAL Soft's loopback device, which starts
 // sounds on its 1,024-sample updates as it does on a sound card. No file starts twice within 30 ms
-// of output, the stall's catch-up stays under full scale, and kills in a swarm still strike.
+// of output, the stall's catch-up stays under full scale, and kills in a swarm still strike, a
+// SUPERBEAM's in every step through its ignition too.
 #include "app/settings.h"
 #include "audio_test_support.h"
 #include "loopback_mixer.h"
@@ -56,13 +57,17 @@ std::string fileOfCue(const std::string& cue) {
     return gCueTable.at(cue).front().files.front();
 }
 
+// Which beam the player fires in a step.
+enum class Firing { None, Beam, Superbeam };
+
 // One step of the game: when it runs (seconds of output time), how long it is, what it asks for.
 struct SceneStep {
     double at = 0.0;
     double dt = kStep;
     KillCueTier kill = KillCueTier::None;
     int aims = 0;
-    bool beam = false;   // the player's beam fires
+    Firing firing = Firing::None;
+    const char* cue = nullptr; // a cue of its own the step plays
 };
 
 // The game's cue path on the loopback mixer: the cue table with the generated files, the default
@@ -140,8 +145,14 @@ private:
             playCue("enemy_beamer_aim");
             askFor("enemy_beamer_aim");
         }
-        if (step.beam) {
+        if (step.cue != nullptr) {
+            playCue(step.cue);
+            askFor(step.cue);
+        }
+        if (step.firing == Firing::Beam) {
             keepPlayerFireLoop();
+        } else if (step.firing == Firing::Superbeam) {
+            keepSuperbeamFireLoop();
         }
         updateCues();
         updateVoices(float(step.dt));
@@ -207,7 +218,7 @@ std::vector<SceneStep> swarm(double perSecond, double seconds, KillCueTier tier,
     for (double at = 0.05; at < seconds; at += kStep) {
         SceneStep step;
         step.at = at + (unitDraw(draws) - 0.5) * 0.004;
-        step.beam = true;
+        step.firing = Firing::Beam;
         if (unitDraw(draws) < perSecond * kStep) {
             step.kill = tier;
         }
@@ -223,7 +234,7 @@ std::vector<SceneStep> stallWithKills(KillCueTier tier, double perSecond) {
     const double at = steps.back().at + 0.5;
     // The run loop eats the stall in steps of at most 1/30 s, microseconds apart.
     for (int catchUp = 0; catchUp < 15; ++catchUp) {
-        steps.push_back({at + catchUp * 2e-6, 1.0 / 30.0, tier, 0, true});
+        steps.push_back({at + catchUp * 2e-6, 1.0 / 30.0, tier, 0, Firing::Beam});
     }
     for (SceneStep step : swarm(perSecond, 1.5, KillCueTier::Normal, 6)) {
         step.at += at;
@@ -237,7 +248,7 @@ std::vector<SceneStep> stallWithKills(KillCueTier tier, double perSecond) {
 std::vector<SceneStep> amongPlainSteps(std::vector<SceneStep> steps) {
     const double end = steps.back().at;
     for (double at = 0.05; at < end; at += kStep) {
-        steps.push_back({at, kStep, KillCueTier::None, 0, false});
+        steps.push_back({at, kStep, KillCueTier::None, 0});
     }
     std::stable_sort(steps.begin(), steps.end(), [](const SceneStep& a, const SceneStep& b) { return a.at < b.at; });
     for (std::size_t i = 1; i < steps.size(); ++i) {
@@ -254,15 +265,35 @@ std::vector<SceneStep> beamersAiming() {
         const double at = 0.06 + 0.25 * i + 0.0037 * (i % 7);
         const double apart = 0.005 * (i % 7);
         if (i % 2 == 0) {
-            steps.push_back({at, kStep, KillCueTier::None, 2 + i % 3, false});
+            steps.push_back({at, kStep, KillCueTier::None, 2 + i % 3});
         } else if (apart == 0.0) {
-            steps.push_back({at, kStep, KillCueTier::None, 2, false});
+            steps.push_back({at, kStep, KillCueTier::None, 2});
         } else {
-            steps.push_back({at, kStep, KillCueTier::None, 1, false});
-            steps.push_back({at + apart, kStep, KillCueTier::None, 1, false});
+            steps.push_back({at, kStep, KillCueTier::None, 1});
+            steps.push_back({at + apart, kStep, KillCueTier::None, 1});
         }
     }
     return amongPlainSteps(steps);
+}
+
+// A SUPERBEAM start: the ready call, the ignition `firedAfter` seconds and a step later, then the
+// SUPERBEAM's loop and a kill in every step for `seconds`, as when it sweeps through a swarm.
+std::vector<SceneStep> superbeamStart(double firedAfter, double seconds) {
+    constexpr double kFirst = 0.05;
+    const long ignition = 1 + std::lround(firedAfter / kStep);
+    const long last = ignition + std::lround(seconds / kStep);
+    std::vector<SceneStep> steps;
+    for (long index = 0; index < last; ++index) {
+        SceneStep step;
+        step.at = kFirst + double(index) * kStep;
+        step.cue = index == 0 ? "superbeam_ready" : index == ignition ? "superbeam_begin" : nullptr;
+        if (index >= ignition) {
+            step.kill = KillCueTier::Superbeam;
+            step.firing = Firing::Superbeam;
+        }
+        steps.push_back(step);
+    }
+    return steps;
 }
 
 struct Scene {
@@ -334,9 +365,37 @@ TEST(CueStarts, NormalKillsInASwarmStillStrikeAtTheirOnsets) {
         mixer.play(swarm(perSecond, 8.0, KillCueTier::Normal, unsigned(perSecond)));
         const std::vector<long>& onsets = mixer.starts[fileOfCue("enemy_kill_normal")];
         ASSERT_GE(onsets.size(), std::size_t(perSecond * 8.0 * 0.6)) << perSecond << " kills a second";
-        std::vector<float> rises = onsetRises(mixer.output, std::vector<std::size_t>(onsets.begin(), onsets.end()));
-        std::nth_element(rises.begin(), rises.begin() + long(rises.size() / 2), rises.end());
-        EXPECT_GE(rises[rises.size() / 2], kLeastMedianRiseDb) << perSecond << " kills a second";
+        EXPECT_GE(medianOf(onsetRises(mixer.output, std::vector<std::size_t>(onsets.begin(), onsets.end()))),
+                  kLeastMedianRiseDb)
+            << perSecond << " kills a second";
+    }
+}
+
+TEST(CueStarts, SuperbeamKillsInEveryStepStrikeThroughTheIgnitionAndAfterIt) {
+    // The SUPERBEAM's own sounds on the game's mixer, fired at once after the ready call or a
+    // second later, killing in every step: the mixer starts a kill every other update, and each is
+    // a hit of its own, never a buzz: the median kill rises 4 dB or more over the 20 ms before
+    // it, through the ignition's first two seconds and after them.
+    constexpr float kLeastMedianRiseDb = 4.0f;
+    constexpr double kIgnitionSeconds = 2.0;
+    constexpr double kKillingSeconds = 4.0;
+    for (const double firedAfter : {0.0, 1.0}) {
+        CueMixer mixer;
+        ASSERT_TRUE(mixer.ok());
+        mixer.play(superbeamStart(firedAfter, kKillingSeconds));
+        ASSERT_EQ(mixer.starts[fileOfCue("superbeam_begin")].size(), 1u) << "fired " << firedAfter << " s later";
+        const long ignition = mixer.starts[fileOfCue("superbeam_begin")].front();
+        const std::vector<long>& kills = mixer.starts[fileOfCue("superbeam_kill")];
+        ASSERT_GE(kills.size(), std::size_t(kKillingSeconds * 20.0)) << "fired " << firedAfter << " s later";
+        std::vector<std::size_t> throughIgnition;
+        std::vector<std::size_t> after;
+        for (const long kill : kills) {
+            (kill < ignition + long(kIgnitionSeconds * kRate) ? throughIgnition : after).push_back(std::size_t(kill));
+        }
+        EXPECT_GE(medianOf(onsetRises(mixer.output, throughIgnition)), kLeastMedianRiseDb)
+            << "fired " << firedAfter << " s later, through the ignition";
+        EXPECT_GE(medianOf(onsetRises(mixer.output, after)), kLeastMedianRiseDb)
+            << "fired " << firedAfter << " s later, after the ignition";
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -137,4 +138,13 @@ std::vector<float> onsetRises(const StereoBuffer& mix, const std::vector<std::si
         }
     }
     return rises;
+}
+
+float medianOf(std::vector<float> values) {
+    if (values.empty()) {
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    const auto middle = values.begin() + long(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }

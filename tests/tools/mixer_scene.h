@@ -20,6 +20,8 @@ std::size_t mixerStartFrame(double seconds);
 // a step), each step drawn with the chance that gives `perSecond`, from `seed` with the game's
 // generator.
 std::vector<double> swarmKillSteps(double fromSeconds, double seconds, double perSecond, unsigned int seed);
+// The rate that puts a kill in every step, as when a beam sweeps through a swarm.
+constexpr double kKillEveryStep = 1.0 / kGameStepSeconds;
 
 // A start the mixer makes: the output frame it plays from, at what volume.
 struct PlayedStart {
@@ -50,3 +52,6 @@ std::vector<float> threeSecondLoudness(const StereoBuffer& mix);
 // How far each hit, started at its frame, rises: the power of both channels over its first 10 ms,
 // the strike, over the 20 ms before, in dB.
 std::vector<float> onsetRises(const StereoBuffer& mix, const std::vector<std::size_t>& frames);
+// The middle value (of an even count, the upper of the two middle ones); not a number for none, so
+// that no bound holds on an empty measure.
+float medianOf(std::vector<float> values);

@@ -58,7 +58,7 @@ TEST(MixerScene, ASwarmHasOneKillAStepAtTheAskedRateAndNeighboursShareUpdates) {
     EXPECT_EQ(startsSharingAFrame({0.001, 0.002, kUpdateSeconds + 0.001}), 2);
 }
 
-TEST(MixerScene, MeasuresReadPeakLoudnessWindowsAndOnsets) {
+TEST(MixerScene, MeasuresReadPeakLoudnessWindowsOnsetsAndTheirMedian) {
     const std::size_t length = std::size_t(4.0 * kAudioSampleRate);
     StereoBuffer mix{std::vector<float>(length, 0.0f), std::vector<float>(length, 0.0f)};
     // A 1 kHz tone at half scale on the left: -6 dBFS, and in every 3-s window -9 LUFS
@@ -81,6 +81,10 @@ TEST(MixerScene, MeasuresReadPeakLoudnessWindowsAndOnsets) {
     ASSERT_EQ(rises.size(), 2u);
     EXPECT_NEAR(rises[0], 6.02f, 0.1f);
     EXPECT_NEAR(rises[1], 0.0f, 0.1f);
+    EXPECT_FLOAT_EQ(medianOf({4.0f, -1.0f, 9.0f}), 4.0f);
+    EXPECT_FLOAT_EQ(medianOf({4.0f, -1.0f, 9.0f, 7.0f}), 7.0f);
+    // A median over no hits holds no bound.
+    EXPECT_TRUE(std::isnan(medianOf({})));
 }
 
 } // namespace
