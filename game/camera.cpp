@@ -55,6 +55,16 @@ float cubeMeterGain(const Trinket& trinket) {
     return 0.5f + 0.5f * std::min(remaining / 0.875f, 1.0f);
 }
 
+// Where the view starts along one axis: kept within the arena's margins, unless the view is longer
+// than the arena and both margins, where no place shows only margins beyond the arena: the arena
+// then stands in its middle, and the view no longer follows the ship along that axis.
+float clampViewStart(float start, float view, float arena, float margin) {
+    if (view > arena + 2.0f * margin) {
+        return (arena - view) * 0.5f;
+    }
+    return std::min(std::max(start, -margin), arena + margin - view);
+}
+
 }  // namespace
 
 Vec2 viewSizeAtZoom(float zoom) {
@@ -69,19 +79,9 @@ float zoomToFit(float w, float h) {
 }
 
 Vec2 clampViewCentre(float zoom, float x, float y) {
-    Vec2 view = viewSizeAtZoom(zoom);
-    float left = x - view.x * 0.5f;
-    if (view.x > kArenaWidth + 2.0f * gCameraMarginX) {
-        // Too wide to show only the margins anywhere: the arena stands in the middle, and the view
-        // follows the ship up and down only.
-        left = (kArenaWidth - view.x) * 0.5f;
-    } else {
-        left = std::max(left, -gCameraMarginX);
-        left = std::min(left, kArenaWidth + gCameraMarginX - view.x);
-    }
-    float top = y - view.y * 0.5f;
-    top = std::max(top, -gCameraMarginY);
-    top = std::min(top, kArenaHeight + gCameraMarginY - view.y);
+    const Vec2 view = viewSizeAtZoom(zoom);
+    const float left = clampViewStart(x - view.x * 0.5f, view.x, kArenaWidth, gCameraMarginX);
+    const float top = clampViewStart(y - view.y * 0.5f, view.y, kArenaHeight, gCameraMarginY);
     return {left + view.x * 0.5f, top + view.y * 0.5f};
 }
 

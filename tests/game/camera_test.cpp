@@ -50,33 +50,42 @@ INSTANTIATE_TEST_SUITE_P(Table, CameraRestTest,
                                            RestCase{"top edge", 720.0f, 30.0f, 80.0f, -88.0f}),
                          CaseNamed());
 
-// The virtual screen's width for one test, put back after it.
-class ScreenWidth {
+// The virtual screen's size for one test, put back after it.
+class ScreenSize {
 public:
-    explicit ScreenWidth(int width) : previous_(gVirtualWidth) { gVirtualWidth = width; }
-    ~ScreenWidth() { gVirtualWidth = previous_; }
-    ScreenWidth(const ScreenWidth&) = delete;
-    ScreenWidth& operator=(const ScreenWidth&) = delete;
+    ScreenSize(int width, int height) : width_(gVirtualWidth), height_(gVirtualHeight) {
+        gVirtualWidth = width;
+        gVirtualHeight = height;
+    }
+    ~ScreenSize() {
+        gVirtualWidth = width_;
+        gVirtualHeight = height_;
+    }
+    ScreenSize(const ScreenSize&) = delete;
+    ScreenSize& operator=(const ScreenSize&) = delete;
 
 private:
-    int previous_;
+    int width_;
+    int height_;
 };
 
 struct ClampCase {
     const char* name;
-    int screenWidth;   // virtual units, 720 tall
+    int screenWidth;   // virtual units
     float zoom;
     Vec2 ship;
     Vec2 centre;
+    int screenHeight = 720;
 };
 
 class CameraClampTest : public GameFixture, public ::testing::WithParamInterface<ClampCase> {};
 
 // A view wider than the arena and both margins (1616) shows the arena in its middle, wherever the ship
-// is across; up and down it follows as any view does. A narrower one stops at the margins.
-TEST_P(CameraClampTest, AViewWiderThanTheArenaAndItsMarginsCentresTheArenaAcross) {
+// is across, and one taller than them (976) up and down; along the other axis it follows as any view
+// does. A view shorter than them stops at the margins.
+TEST_P(CameraClampTest, AViewLongerThanTheArenaAndItsMarginsCentresTheArenaThatWay) {
     const ClampCase& c = GetParam();
-    const ScreenWidth screen(c.screenWidth);
+    const ScreenSize screen(c.screenWidth, c.screenHeight);
     const Vec2 centre = clampViewCentre(c.zoom, c.ship.x, c.ship.y);
     EXPECT_NEAR(centre.x, c.centre.x, 1e-3f);
     EXPECT_NEAR(centre.y, c.centre.y, 1e-3f);
@@ -88,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{"21 to 9 ship bottom right", 1706, 1.0f, {1430.0f, 790.0f}, {720.0f, 554.0f}},
                       ClampCase{"21 to 9 ship top", 1706, 1.0f, {900.0f, 10.0f}, {720.0f, 246.0f}},
                       ClampCase{"32 to 9", 2560, 1.0f, {1430.0f, 400.0f}, {720.0f, 400.0f}},
-                      ClampCase{"16 to 9 zoomed out to half", 1280, 0.5f, {30.0f, 400.0f}, {720.0f, 220.0f}},
+                      // 2560 x 1336: wider and taller than the arena and its margins.
+                      ClampCase{"16 to 9 zoomed out to half", 1280, 0.5f, {30.0f, 790.0f}, {720.0f, 400.0f}},
+                      // 1280 x 908 at 4:3: shorter than the arena and its margins, and 1056 tall zoomed out.
+                      ClampCase{"4 to 3 ship bottom left", 1280, 1.0f, {30.0f, 790.0f}, {552.0f, 434.0f}, 960},
+                      ClampCase{"4 to 3 zoomed out", 1280, 0.86f, {30.0f, 790.0f}, {-88.0f + 640.0f / 0.86f, 400.0f}, 960},
                       // 1706 / 1.1 = 1551 wide: narrower than the arena and its margins.
                       ClampCase{"21 to 9 zoomed in", 1706, 1.1f, {30.0f, 400.0f}, {-88.0f + 1706.0f / 2.2f, 400.0f}},
                       ClampCase{"16 to 9 ship left", 1280, 1.0f, {30.0f, 400.0f}, {552.0f, 400.0f}}),
@@ -97,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 // On a 21:9 screen the camera settles with the arena centred across, whether the ship is at the
 // left or the right, and still follows it down.
 TEST_F(CameraTest, OnAWideScreenTheCameraSettlesWithTheArenaCentredAcross) {
-    const ScreenWidth screen(1706);
+    const ScreenSize screen(1706, 720);
     for (const Vec2 ship : {Vec2{30.0f, 30.0f}, Vec2{1430.0f, 790.0f}}) {
         SCOPED_TRACE(std::to_string(ship.x));
         game->player.position = ship;
