@@ -97,8 +97,9 @@ int textTop(const ScreenImage& image, int left, int right, int top, int bottom) 
     return -1;
 }
 
-// The game's cursor is drawn white inside a pure black outline; the menus' text and boxes hold no
-// pure black, so a black pixel in a place to be read means the cursor lies over it.
+// The game's cursor is drawn white inside a pure black outline; the highlight bar and the menus'
+// text hold no pure black, so a black pixel there means the cursor lies over it. A menu's panel is
+// no such proof: a dark game dimmed behind it shows through as pure black.
 constexpr unsigned int kCursorOutline = 0x000000;
 
 bool cursorOver(const ScreenImage& image, int left, int right, int top, int bottom) {
@@ -694,8 +695,10 @@ std::string MenuDriver::where(const ScreenLook& look) const {
     if (highlighted < 0) {
         return ::testing::AssertionFailure() << "the highlight moved while the rows were read";
     }
+    // Inside the highlight's pink only the cursor is pure black; the panel around it is not read
+    // for the cursor, as a dark game dimmed behind a menu can show pure black through it.
     const float barTop = rowTops_[std::size_t(highlighted)];
-    if (cursorOverBand(barTop, barTop + rowHeight_)) {
+    if (cursorOver(image, left - reach, right + reach, toScreenY(barTop), toScreenY(barTop + rowHeight_))) {
         return ::testing::AssertionFailure() << "the game's cursor lies over the label of the highlighted row";
     }
     const int ownText = textTop(image, left, right, toScreenY(barTop), toScreenY(barTop + rowHeight_));
@@ -705,7 +708,8 @@ std::string MenuDriver::where(const ScreenLook& look) const {
     const float textBelowTop = float(ownText - geometry_.y) / scale - barTop;
     for (std::size_t i = 0; i < rowTops_.size(); ++i) {
         const float expected = rowTops_[i] + textBelowTop;
-        // A label under the cursor cannot be read; the other rows still place the menu.
+        // A label under the cursor cannot be read; the other rows still place the menu. Pure black
+        // of a dark game behind the panel is taken for the cursor too: that row is only not read.
         if (int(i) != highlighted && cursorOverBand(expected - pitch_ / 2.0f, expected + pitch_ / 2.0f)) {
             continue;
         }
