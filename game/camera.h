@@ -20,7 +20,7 @@ Vec2 viewSizeAtZoom(float zoom);
 // The zoom that fits a w x h world rectangle below the HUD bar; 1 when either size is not positive.
 float zoomToFit(float w, float h);
 // The centre of a view of zoom z nearest to (x, y) that shows at most the margins beyond the arena;
-// a view wider than the arena and both margins is centred on the arena across.
+// along an axis where the view is longer than the arena and both margins, the arena is centred.
 Vec2 clampViewCentre(float zoom, float x, float y);
 // The entity nearest to (x, y); the earlier one on a tie; null for an empty list.
 Entity* nearestEntity(const std::vector<Entity*>& list, float x, float y);
