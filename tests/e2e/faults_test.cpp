@@ -7,6 +7,7 @@
 #include "game_process.h"
 #include "menu_screen.h"
 #include "support/private_x_server.h"
+#include "window_focus.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,7 @@ protected:
     // Gives the game's window the focus (no window manager hands it out) and lets the menu driver
     // read the main menu, resting on "Play".
     void driveMenus(GameProcess& game) {
-        ASSERT_TRUE(xdotool({"windowfocus", "--sync", window}));
+        ASSERT_TRUE(giveFocus(window));
         menus.useWindow(window);
         menus.watchGame([&game] { return game.running(); });
         ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
@@ -192,10 +193,9 @@ protected:
         ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
         ASSERT_TRUE(menus.open(kPlayMenuRows, "Play Waves"));
         ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
-        pause(1500ms);
-        ASSERT_TRUE(menus.barNow().empty()) << "no menu while playing";
-        xdotool({"keydown", "d"});
-        xdotool({"mousedown", "1"});
+        ASSERT_TRUE(menus.playGoesOn());
+        ASSERT_TRUE(xdotool({"keydown", "d"}));
+        ASSERT_TRUE(xdotool({"mousedown", "1"}));
         pause(1500ms);
         const fs::path shot = fs::path(GLOAMRUSH_SCREENSHOT_DIR) / "faults_fight.png";
         EXPECT_TRUE(writePng(captureScreen(), shot.string())) << shot;

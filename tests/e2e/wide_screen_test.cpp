@@ -9,6 +9,7 @@
 #include "menu_screen.h"
 #include "screen_capture.h"
 #include "support/private_x_server.h"
+#include "window_focus.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,7 @@ protected:
         window = game.findWindow();
         ASSERT_FALSE(window.empty()) << "no window came";
         // Without a window manager nobody hands out the keyboard focus: the test does.
-        ASSERT_TRUE(xdotool({"windowfocus", "--sync", window}));
+        ASSERT_TRUE(giveFocus(window));
         menus.useWindow(window);
         menus.watchGame([this] { return game.running(); });
         const WindowGeometry& place = menus.geometry();
