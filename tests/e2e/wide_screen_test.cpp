@@ -70,6 +70,9 @@ constexpr int kShipGreenBlue = 235;
 constexpr float kShipAtTheWall = 120.0f;
 // The floor's edge is ragged by a few units; the arena 45 units off-centre is a fault.
 constexpr float kArenaCentreTolerance = 12.0f;
+// The space the camera may show beyond each of the arena's side walls, in game units at zoom 1 (less
+// zoomed out): a view that follows the ship keeps within it, a wide screen's view shows more.
+constexpr float kArenaMargin = 88.0f;
 // Where things are measured to, in game units: a pixel or two of rounding.
 constexpr float kPlaceTolerance = 2.0f;
 constexpr auto kArenaLookLimit = 60s;
@@ -337,9 +340,10 @@ protected:
                std::abs((floor.left + floor.right) / 2.0f - screen.unitsAcross() / 2.0f) <= kArenaCentreTolerance;
     }
 
-    // Across both edges of the screen, as a view inside the arena shows it.
-    bool beyondBothEdges(const Area& floor) const {
-        return floor.left <= 1.0f && floor.right >= screen.unitsAcross() - 1.0f;
+    // No more than the arena's margin shows beyond either wall.
+    bool withinTheMargins(const Area& floor) const {
+        const float most = kArenaMargin + kArenaCentreTolerance;
+        return floor.left <= most && floor.right >= screen.unitsAcross() - most;
     }
 
     // The arena's left edge shows, its right one lies beyond the screen: the view followed the ship
@@ -419,13 +423,14 @@ TEST_P(WideScreenTest, MenusLieInsideTheScreenAndTheArenaStandsCentredAcrossIt) 
     expectListMenu(shoot("04_play_menu"), kPlayMenuRows, isText, 0.0f, kPlayMenuPanelColumn);
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
 
-    // The ship starts in the arena's middle: on the wide screens the whole arena shows, centred; on
-    // 16:9 the view lies inside it.
+    // On the wide screens the whole arena shows, centred. On 16:9 the view follows the ship within
+    // the arena's margins; it leans towards the nearest enemy or trinket, so where it stands in them
+    // is the game's, not the test's.
     if (GetParam().arenaCentred) {
         EXPECT_TRUE(arenaSeen("05_playing", [&](const Area& floor, float) { return centredAcross(floor); }, "centred"));
     } else {
-        EXPECT_TRUE(arenaSeen("05_playing", [&](const Area& floor, float) { return beyondBothEdges(floor); },
-                              "across both edges of the screen"));
+        EXPECT_TRUE(arenaSeen("05_playing", [&](const Area& floor, float) { return withinTheMargins(floor); },
+                              "with no more than its margins beyond its walls"));
     }
 
     ASSERT_TRUE(menus.tapInPlay("Escape", [&] { return !menus.barNow().empty(); }, "the pause menu"));
