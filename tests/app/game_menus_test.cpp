@@ -288,6 +288,16 @@ TEST(GameMenus, EndOfGameMenusPerOutcome) {
         ASSERT_GE(blockLines(*menu->scorePanel).size(), 2u);
         EXPECT_EQ(blockLines(*menu->scorePanel)[0], c.heading);
         EXPECT_EQ(menu->rivalPanel, nullptr);   // nothing fills the leaderboards
+        // The highlight passes over the lines below the entries: Down lands on the next entry, or
+        // back on the only one, and Up comes back to the first.
+        const int afterDown = c.ids.size() > 1 && !c.ids[1].empty() ? 1 : 0;
+        for (const bool down : {true, false}) {
+            MenuInput step;
+            step.down = down;
+            step.up = !down;
+            menu->update(0.01f, step);
+            EXPECT_EQ(menu->selected, down ? afterDown : 0) << (down ? "after Down" : "after Up");
+        }
     }
 }
 

@@ -53,6 +53,9 @@ TEST(SoundStarts, EachStartIsStartedMergedHeldOrDroppedByTheLatestStartOfItsFile
         {"an update after the latest", true, playingSince(1.0, 0.5f), 0.5f, 1.0232, StartChoice::Hold, 1.030, 0.0f},
         {"just after the latest", true, playingSince(1.0, 0.5f), 0.5f, 1.0 + 0.01 * kMs, StartChoice::Hold, 1.030, 0.0f},
         {"on the latest's sample", true, playingSince(1.0, 0.5f), 0.5f, 1.0, StartChoice::Merge, 0.0, cap},
+        // A source just played often reads its place a rounding step under the clock.
+        {"on the latest's sample, read a rounding step early", true, playingSince(std::nextafter(1.0, 0.0), 0.5f),
+         0.5f, 1.0, StartChoice::Merge, 0.0, cap},
         {"a quieter one on its sample", true, playingSince(1.0, 0.5f), 0.2f, 1.0, StartChoice::Merge, 0.0,
          std::sqrt(0.29f)},
         {"on a sample already raised +3 dB", true, SoundStart{7, 1.0, 1.0, 0.0, 0.5f, cap, false}, 0.5f, 1.0,

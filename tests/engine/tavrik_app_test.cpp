@@ -310,11 +310,13 @@ TEST(AppRun, NoLogPathWritesNoLog) {
     EXPECT_FALSE(std::ifstream(folder).good());
 }
 
-TEST(AppRun, ReCreatingTheWindowKeepsTexturesAndClearsInput) {
+TEST(AppRun, ReCreatingTheWindowKeepsTexturesCursorAndClearsInput) {
     ScriptedApp app{AppConfig{}};
     gApp = &app;
     bool textureSurvived = false;
     ButtonState keyAfter = ButtonHeld;
+    const Vec2 cursorBefore = {321.0f, 234.0f};
+    Vec2 cursorAfter;
     GLFWwindow* first = nullptr;
     GLFWwindow* second = nullptr;
     app.onInit = [&] {
@@ -326,10 +328,12 @@ TEST(AppRun, ReCreatingTheWindowKeepsTexturesAndClearsInput) {
         const unsigned char pixel[4] = {255, 255, 255, 255};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         onKey(app.window, GLFW_KEY_SPACE, 0, GLFW_PRESS, 0);
+        placeGameCursor(cursorBefore);
         setWindowMode(false);
         second = app.window;
         textureSurvived = glIsTexture(texture) == GL_TRUE;
         keyAfter = keyState(GLFW_KEY_SPACE);
+        cursorAfter = gameCursor();
     };
     app.onDraw = [&] { glfwSetWindowShouldClose(app.window, GLFW_TRUE); };
     EXPECT_EQ(app.run(), 0);
@@ -337,6 +341,7 @@ TEST(AppRun, ReCreatingTheWindowKeepsTexturesAndClearsInput) {
     EXPECT_NE(first, second);
     EXPECT_TRUE(textureSurvived);
     EXPECT_EQ(keyAfter, ButtonUp);
+    EXPECT_EQ(cursorAfter, cursorBefore) << "the crosshair moved with the new window";
 }
 
 TEST(AppRun, FullScreenFillsTheMonitorOrFallsBackToAWindow) {
