@@ -3,6 +3,7 @@
 #include "engine/input.h"
 
 #include "engine/frame_pacer.h"
+#include "engine/held_keys.h"
 #include "engine/tavrik_app.h"
 #include "engine/window.h"
 
@@ -12,8 +13,10 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <set>
 
 TavrikApp* gInputApp = nullptr;
+HeldKeysQuery gHeldKeysQuery = windowSystemHeldKeys;
 
 namespace {
 
@@ -38,6 +41,10 @@ using ActionQueue = std::deque<StampedAction>;
 
 std::map<int, ActionQueue> gKeyMap;
 std::map<int, ActionQueue> gMouseButtonMap;
+
+// Keys that were down when the focus came and that the window never saw go down: they do nothing
+// until let go.
+std::set<int> gKeysHeldOverFocus;
 
 // The latest action of any key or button: the step that sees it, and whether that step is closed
 // to the actions after it (it ends in a release).
@@ -83,15 +90,27 @@ bool isFocusingClick() {
 
 bool endsPress(int action) { return action == GLFW_RELEASE || action == kCancelledPress; }
 
-// A mouse button's release counts only after a press this window saw: not one that went to an
-// earlier window (the click that asked for a new one), nor the focusing click, nor a cancelled one;
-// nor a second release of one press.
+// A release counts only after a press this window saw: not one that went to an earlier window (the
+// click that asked for a new one, a key pressed before the game started), nor the focusing click,
+// nor a cancelled one; nor a second release of one press.
 bool isButtonDown(const ActionQueue& actions) {
     return !actions.empty() && !endsPress(actions.back().action);
 }
 
-bool wasCancelled(const ActionQueue& actions) {
-    return !actions.empty() && actions.back().action == kCancelledPress;
+bool isKeyDown(int key) {
+    const auto found = gKeyMap.find(key);
+    return found != gKeyMap.end() && isButtonDown(found->second);
+}
+
+// The focus came: every key the window system has down and the engine does not is held over. A
+// focus can come without a focus-out before it, so keys the engine has down stay as they are.
+void holdKeysDownAsTheFocusCame() {
+    gKeysHeldOverFocus.clear();
+    for (int key : gHeldKeysQuery()) {
+        if (!isKeyDown(key)) {
+            gKeysHeldOverFocus.insert(key);
+        }
+    }
 }
 
 // A release the library reports while the window is without the focus is the library letting go
@@ -212,9 +231,15 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) {
         return;
     }
+    if (gKeysHeldOverFocus.count(key) != 0) {
+        if (action == GLFW_RELEASE) {
+            gKeysHeldOverFocus.erase(key);
+        }
+        return;
+    }
     ActionQueue& actions = gKeyMap[key];
     if (action == GLFW_RELEASE) {
-        if (wasCancelled(actions)) {
+        if (!isButtonDown(actions)) {
             return;
         }
         action = releaseAction();
@@ -249,6 +274,7 @@ void onWindowFocus(GLFWwindow* window, int focused) {
     gWindowFocus.freshPolls = focused == GLFW_TRUE ? kFocusingClickPolls : 0;
     if (focused == GLFW_TRUE) {
         gWindowFocus.cameAt = gPacerClock->now();
+        holdKeysDownAsTheFocusCame();
     }
     if (focused != GLFW_TRUE || !capturesCursor(window)) {
         return;
@@ -342,6 +368,7 @@ void detachInput() {
     }
     gInputApp = nullptr;
     gKeyMap.clear();
+    gKeysHeldOverFocus.clear();
     gMouseButtonMap.clear();
     gLatestAction = LatestAction();
     gCursorJump = CursorJump();

@@ -4,6 +4,8 @@
 
 #include "engine/types.h"
 
+#include <vector>
+
 struct GLFWwindow;
 class TavrikApp;
 
@@ -18,18 +20,28 @@ enum ButtonState {
 // The application whose window feeds the callbacks; null while none does.
 extern TavrikApp* gInputApp;
 
-// Key callback for the windowing library: auto-repeat is ignored, anything else is stamped.
+// Key callback for the windowing library: auto-repeat, a key held over the focus's arrival and the
+// release of a key that is not down are ignored; anything else is stamped.
 void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
 // Mouse-button callback for the windowing library: every action is stamped with the place of the
 // game's cursor, except the click that brings the window its focus back (see kFocusingClickTime) and
 // a release of a button whose press this window did not take.
 void onMouseButton(GLFWwindow* window, int button, int action, int mods);
 
+// A key acts only on a press and a release that both reach the window while it has the focus: a
+// release counts only while the key is down in the engine's record, as a mouse button's does.
+//
 // As the focus leaves, the windowing library reports every key and button it holds as let go, in
 // the same event poll; the player let go of nothing. A release that arrives while the window is
 // without the focus cancels the press: the key or button reads as up from then on, but no step
-// reads it as released, and the player's own release of it later is dropped. A key still held when
-// the focus comes back is reported pressed anew, and counts as a fresh press.
+// reads it as released, and the player's own release of it later is dropped.
+//
+// A key held as the focus comes does nothing until it is let go: auto-repeat would press it again,
+// and its release ends a press the window never saw. When the poll handles the focus, the window
+// system is asked which keys are down; each that is not down in the engine's record is held over,
+// and neither its presses nor its release act; the release ends the hold. So a key pressed in a
+// hitch between the focus's arrival and that poll counts as held. A key let go while the focus was
+// away is no longer held, and acts on its next press.
 //
 // While the window is without the focus the engine holds the game's cursor where the player left
 // it, so the click that brings the focus back would land there, on whatever the player aimed at
@@ -82,6 +94,12 @@ struct MouseButtonReading {
     Vec2 releasePlace;   // where it came up; released only
 };
 MouseButtonReading mouseButtonReading(int button);
+
+// Asks the window system which keys are down now, by GLFW key code.
+using HeldKeysQuery = std::vector<int> (*)();
+// What a focus's arrival asks: windowSystemHeldKeys, unless a test that hands the engine its own
+// focus changes sets another.
+extern HeldKeysQuery gHeldKeysQuery;
 
 // Unhooks the callbacks from gInputApp's window, clears gInputApp and forgets every key and button.
 void detachInput();

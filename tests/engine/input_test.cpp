@@ -532,22 +532,43 @@ TEST_F(MouseEventsTest, AButtonHeldAsTheFocusLeavesIsNeverReleased) {
     }
 }
 
+// The keys the X server reports down as the focus comes, as a case sets them: the table's keys
+// never reach the server's keymap.
+std::vector<int> gKeysDownOnTheServer;
+std::vector<int> keysDownOnTheServer() { return gKeysDownOnTheServer; }
+
+// Sets what a focus's arrival finds down for as long as it lives.
+class ScriptedHeldKeys {
+public:
+    ScriptedHeldKeys() : saved(gHeldKeysQuery) { gHeldKeysQuery = keysDownOnTheServer; }
+    ~ScriptedHeldKeys() { gHeldKeysQuery = saved; }
+    ScriptedHeldKeys(const ScriptedHeldKeys&) = delete;
+    ScriptedHeldKeys& operator=(const ScriptedHeldKeys&) = delete;
+
+private:
+    HeldKeysQuery saved;
+};
+
 // What the library hands over as the focus leaves with keys and buttons held: the focus, then a
-// release of each, in one poll. Each is a cancel, never a release; a key still held when the focus
-// comes back is reported pressed anew and counts as a fresh press.
-TEST_F(RealWindowInputTest, AReleaseWhileTheWindowIsWithoutTheFocusIsNoRelease) {
+// release of each, in one poll. Each is a cancel, never a release. A key still held as the focus
+// comes back does nothing until it is let go; a release the window never saw the press of is none.
+TEST_F(RealWindowInputTest, AKeyActsOnlyOnAPressAndAReleaseSeenWithTheFocus) {
     constexpr int P = GLFW_PRESS;
     constexpr int R = GLFW_RELEASE;
     const InputControl Return{InputKey, GLFW_KEY_ENTER};
     const InputControl Escape{InputKey, GLFW_KEY_ESCAPE};
     const InputControl Click{InputMouseButton, GLFW_MOUSE_BUTTON_LEFT};
-    // An action, or the focus leaving (lost) or coming (came) when the control is null.
+    // An action, or the focus leaving (lost) or coming (came) when the control is null; the focus
+    // comes with the keys the server then reports down.
     struct Event {
         const InputControl* control;
         int action;
+        std::vector<int> keysDown = {};
     };
-    const Event lost{nullptr, GLFW_FALSE};
-    const Event came{nullptr, GLFW_TRUE};
+    const Event lost{nullptr, GLFW_FALSE, {}};
+    const Event came{nullptr, GLFW_TRUE, {}};
+    const Event cameWithReturnDown{nullptr, GLFW_TRUE, {GLFW_KEY_ENTER}};
+    const Event cameWithEscapeDown{nullptr, GLFW_TRUE, {GLFW_KEY_ESCAPE}};
     struct Poll {
         std::vector<Event> events;
         int steps;
@@ -568,15 +589,34 @@ TEST_F(RealWindowInputTest, AReleaseWhileTheWindowIsWithoutTheFocusIsNoRelease) 
          {{{{&Return, P}, lost, {&Return, R}}, 3}},
          {{Return, "PUU"}}},
         {"Return let go once the focus is back, with no new press",
-         {{{{&Return, P}}, 1}, {{lost, {&Return, R}}, 1}, {{came}, 1}, {{{&Return, R}}, 2}},
+         {{{{&Return, P}}, 1}, {{lost, {&Return, R}}, 1}, {{cameWithReturnDown}, 1}, {{{&Return, R}}, 2}},
          {{Return, "PUUUU"}}},
-        {"Return still held as the focus comes back: pressed anew, then let go",
-         {{{{&Return, P}}, 1}, {{lost, {&Return, R}}, 1}, {{came, {&Return, P}}, 2}, {{{&Return, R}}, 2}},
-         {{Return, "PUPHRU"}}},
+        {"Return still held as the focus comes back: auto-repeat's press and the release do nothing, "
+         "the next press acts",
+         {{{{&Return, P}}, 1},
+          {{lost, {&Return, R}}, 1},
+          {{cameWithReturnDown, {&Return, P}}, 2},
+          {{{&Return, R}}, 2},
+          {{{&Return, P}}, 1},
+          {{{&Return, R}}, 1}},
+         {{Return, "PUUUUUPR"}}},
+        {"Return let go while the focus was away acts at once on its next press",
+         {{{{&Return, P}}, 1}, {{lost, {&Return, R}}, 1}, {{came}, 1}, {{{&Return, P}}, 1}, {{{&Return, R}}, 1}},
+         {{Return, "PUUPR"}}},
+        {"Escape tapped, then pressed while the focus was away and let go once it is back",
+         {{{{&Escape, P}}, 1}, {{{&Escape, R}}, 1}, {{lost}, 1}, {{cameWithEscapeDown}, 1}, {{{&Escape, R}}, 2}},
+         {{Escape, "PRUUUU"}}},
+        {"a release of a key the window never saw go down",
+         {{{{&Return, R}}, 2}},
+         {{Return, "UU"}}},
+        {"a focus that comes with no focus-out before it leaves a key the window has down alone",
+         {{{{&Return, P}}, 1}, {{cameWithReturnDown}, 1}, {{{&Return, R}}, 2}},
+         {{Return, "PHRU"}}},
         {"a release with the focus kept",
          {{{{&Return, P}}, 1}, {{{&Return, R}}, 2}},
          {{Return, "PRU"}}},
     };
+    ScriptedHeldKeys heldKeys;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         detachInput();
@@ -585,6 +625,7 @@ TEST_F(RealWindowInputTest, AReleaseWhileTheWindowIsWithoutTheFocusIsNoRelease) 
         for (const Poll& poll : c.polls) {
             for (const Event& e : poll.events) {
                 if (e.control == nullptr) {
+                    gKeysDownOnTheServer = e.keysDown;
                     onWindowFocus(app.window, e.action);
                 } else {
                     deliverInputAction({*e.control, e.action});
@@ -595,6 +636,18 @@ TEST_F(RealWindowInputTest, AReleaseWhileTheWindowIsWithoutTheFocusIsNoRelease) 
         }
         expectReadings(app, c.expected);
     }
+}
+
+// A re-created window starts with no key held over: its own focus asks the server anew.
+TEST_F(RealWindowInputTest, ANewWindowForgetsTheKeysHeldOverTheFocus) {
+    ScriptedHeldKeys heldKeys;
+    gKeysDownOnTheServer = {GLFW_KEY_SPACE};
+    onWindowFocus(app.window, GLFW_TRUE);
+    detachInput();
+    gInputApp = &app;
+    key(GLFW_PRESS);
+    pass();
+    EXPECT_EQ(app.keys, (States{ButtonPressed}));
 }
 
 // The keys the window's callback was handed, in order, each passed on to the engine.
