@@ -15,7 +15,7 @@ int gWindowWidth = kWindowedWidth;
 int gWindowHeight = kWindowedHeight;
 float gVirtualScale = 1.0f;
 int gVirtualWidth = kVirtualScreenWidth;
-int gVirtualHeight = kWindowedHeight;
+int gVirtualHeight = kVirtualScreenHeight;
 const std::string gWindowTitle = "GLOAMRUSH";
 
 namespace {
@@ -70,6 +70,10 @@ bool TavrikApp::createWindow(const char* title, int width, int height, bool full
         return false;
     }
     attachWindow(created);
+    // The library asks for the focus when it shows a window, but not when it maps a full-screen
+    // one: without a window manager that window would never get the keyboard focus. A window
+    // manager may still give it elsewhere.
+    glfwFocusWindow(created);
     glfwSwapInterval(1);
     restartPacing(framePacer, windowRefreshRate(created));
     glfwSetInputMode(created, GLFW_STICKY_KEYS, GLFW_TRUE);
