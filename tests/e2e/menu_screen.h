@@ -25,6 +25,8 @@ WindowGeometry windowGeometry(const std::string& window);
 // Waits until the game has drawn that many new frames; false when it stalled past the driver's
 // bound first.
 bool waitForNewFrames(int count);
+// A key or button the game has taken: it draws a frame or two after the poll that read it.
+constexpr int kFramesToTakeAnAction = 3;
 
 // A key pressed and released at once, nearly always within one of the game's event polls: however
 // long the game stalls, it never sees the key held past the menus' repeat delay.
