@@ -9,10 +9,9 @@
 #include "menu_screen.h"
 #include "screen_capture.h"
 #include "support/private_x_server.h"
+#include "window_focus.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 
 #include <csignal>
 
@@ -109,37 +108,29 @@ protected:
     std::string findWindow() { return game.findWindow(); }
     int waitForExit(std::chrono::seconds limit) { return game.waitForExit(limit); }
 
-    // Without a window manager nobody hands out the keyboard focus: the test does.
-    void focusGame() { ASSERT_TRUE(xdotool({"windowfocus", "--sync", window})); }
-
-    // Starts the game, waits for its start-up to finish, gives its window the focus and waits for
-    // the main menu to rest on "Play".
-    void startAndFocusGame() {
+    // Starts the game and waits for its start-up to finish and its main menu to rest on "Play". Its
+    // window asks for the keyboard focus itself; with `handTheFocusOver` the test also gives it, as
+    // a window manager would at launch, and waits until a click counts.
+    void startGameAtTheMainMenu(bool handTheFocusOver) {
         ASSERT_NO_FATAL_FAILURE(startGame());
         ASSERT_TRUE(waitForLogLine("Init done.", 120s)) << readFile(outputPath);
         window = findWindow();
         ASSERT_FALSE(window.empty());
-        ASSERT_NO_FATAL_FAILURE(focusGame());
+        if (handTheFocusOver) {
+            ASSERT_TRUE(giveFocus(window));
+        }
         menus.useWindow(window);
         menus.watchGame([this] { return gameRunning(); });
         ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
     }
+    void startAndFocusGame() { ASSERT_NO_FATAL_FAILURE(startGameAtTheMainMenu(true)); }
 
     // Finds the window that replaced the last one and gives it the focus.
     void focusNewWindow() {
         window = game.findWindow(window);
         ASSERT_FALSE(window.empty()) << "no new window came";
-        ASSERT_NO_FATAL_FAILURE(focusGame());
+        ASSERT_TRUE(giveFocus(window));
         menus.useWindow(window);
-    }
-
-    // Gives the focus back to whatever lies under the pointer, as switching away would.
-    static void takeFocusAway() {
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
-        XSync(display, False);
-        XCloseDisplay(display);
     }
 
     // Walks the game's cursor over the middle of a row of a menu.
@@ -213,8 +204,9 @@ protected:
     MenuDriver menus;
 };
 
+// Nobody hands the game the focus: its window takes it, or play would pause at its first frame.
 TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
-    ASSERT_NO_FATAL_FAILURE(startAndFocusGame());
+    ASSERT_NO_FATAL_FAILURE(startGameAtTheMainMenu(false));
 
     const Stage mainMenu = shoot("01_main_menu");
     EXPECT_GT(mainMenu.highlightPixels, kHighlightPixels);
@@ -241,13 +233,13 @@ TEST_F(EndToEndTest, PlaysAWavesGameFromTheMainMenuAndExitsInOrder) {
 
     // Losing the focus pauses; first of the pauses, so that the game runs only a short while: a
     // ship left alone in a Waves game dies, and a slow machine makes every step long.
-    takeFocusAway();
+    ASSERT_TRUE(takeFocusAway());
     GameBar pauseBar;
     EXPECT_TRUE(menus.restingHighlight(&pauseBar)) << "no pause menu came when the focus left";
     const Stage focusLost = shoot("06_focus_lost");
     EXPECT_GT(focusLost.highlightPixels, kHighlightPixels);
     EXPECT_LT(focusLost.brightness, playing.brightness * 0.8) << "the paused game is dimmed";
-    focusGame();
+    ASSERT_TRUE(giveFocus(window));
     ASSERT_TRUE(menus.open(kPauseMenuRows, "Continue"));
 
     // Resumed: the pause menu leaves over a quarter second, and the game counts as paused, dropping

@@ -9,6 +9,7 @@
 #include "menu_screen.h"
 #include "screen_capture.h"
 #include "support/private_x_server.h"
+#include "window_focus.h"
 
 #include <gtest/gtest.h>
 
@@ -105,10 +106,6 @@ protected:
         ASSERT_FALSE(window.empty()) << "no window";
     }
 
-    // Without a window manager nobody hands out the keyboard focus: the test does, as a window
-    // manager would at launch.
-    void focusGame() { ASSERT_TRUE(xdotool({"windowfocus", "--sync", window})); }
-
     // The bar at rest, by the end-to-end driver's rule, once one that satisfies the condition rests;
     // fails the test (and returns the last bar) when none does.
     Bar settledBar(const std::string& what, const std::function<bool(const Bar&)>& condition) {
@@ -169,7 +166,7 @@ TEST_P(RestingPointerTest, MainMenuOpensOnPlayAndTheFirstEnterOpensThePlayMenu) 
     ASSERT_FALSE(opening.empty());
     shoot(std::string(place.name) + "_01_opened");
 
-    ASSERT_NO_FATAL_FAILURE(focusGame());
+    ASSERT_TRUE(giveFocus(window));
     EXPECT_TRUE(holds(opening, 2 * kSettledFrames, std::chrono::steady_clock::now() + kStepLimit))
         << "the highlight left " << opening << " after the focus came";
     shoot(std::string(place.name) + "_02_focused");
@@ -197,7 +194,7 @@ TEST_F(MenuInputTest, EnterThenDownInOnePollOpenThePlayMenu) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     const Bar opening = settledBar("main menu", [](const Bar& bar) { return !bar.empty(); });
     ASSERT_FALSE(opening.empty());
-    ASSERT_NO_FATAL_FAILURE(focusGame());
+    ASSERT_TRUE(giveFocus(window));
     ASSERT_TRUE(holds(opening, kSettledFrames, std::chrono::steady_clock::now() + kStepLimit))
         << "the highlight left " << opening << " after the focus came";
     shoot("enter_then_down_01_on_play");
@@ -231,7 +228,7 @@ TEST_F(MenuInputTest, EveryQuickTapActs) {
     const char* path = std::getenv("PATH");
     ASSERT_NO_FATAL_FAILURE(restPointerAt(960, 540));
     ASSERT_NO_FATAL_FAILURE(startGame({"PATH=" + bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}));
-    ASSERT_NO_FATAL_FAILURE(focusGame());
+    ASSERT_TRUE(giveFocus(window));
 
     std::vector<Bar> rows = {settledBar("main menu", [](const Bar& bar) { return !bar.empty(); })};
     ASSERT_FALSE(rows[0].empty());

@@ -1,5 +1,6 @@
-// The keyboard focus on a test's X server, which has no window manager to hand it out: the tests
-// give it to the game's window and take it away, as a player switching windows does.
+// The keyboard focus on a test's X server, which has no window manager to hand it out: the game's
+// window asks for it when it is made, and the tests give it and take it away, as a player switching
+// windows does. Every end-to-end test moves the focus through these alone.
 #pragma once
 
 #include <gtest/gtest.h>
