@@ -137,22 +137,6 @@ std::vector<char> settingsFile(std::int32_t version, std::int64_t bestScore) {
     return bytes;
 }
 
-// What the game itself wrote on the terminal: every line but those of the sound libraries, which
-// say there why a sound device would not open ("ALSA lib ..." and OpenAL Soft's "AL lib: ...").
-std::string gameOwnOutput(const std::string& output) {
-    std::string own;
-    std::size_t start = 0;
-    while (start < output.size()) {
-        const std::size_t end = std::min(output.find('\n', start), output.size());
-        const std::string line = output.substr(start, end - start);
-        if (line.rfind("ALSA lib ", 0) != 0 && line.rfind("AL lib: ", 0) != 0) {
-            own += line + "\n";
-        }
-        start = end + 1;
-    }
-    return own;
-}
-
 class FaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -186,8 +170,8 @@ protected:
         ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
     }
 
-    // From the main menu into a Waves game, past its lead-in, flying and firing into the first
-    // enemies: the beam's loop and the kills sound. Left with the key and the button held.
+    // From the main menu into a Waves game, past its lead-in, flying and firing: the beam's loop
+    // sounds. Left with the key and the button held.
     void startFighting(GameProcess& game) {
         ASSERT_NO_FATAL_FAILURE(driveMenus(game));
         ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));   // Play
@@ -196,7 +180,8 @@ protected:
         ASSERT_TRUE(menus.playGoesOn());
         ASSERT_TRUE(xdotool({"keydown", "d"}));
         ASSERT_TRUE(xdotool({"mousedown", "1"}));
-        pause(1500ms);
+        // The game has taken both once it has drawn frames past the poll that read them.
+        ASSERT_TRUE(waitForNewFrames(kFramesToTakeAnAction)) << "the game stalled past the driver's bound";
         const fs::path shot = fs::path(GLOAMRUSH_SCREENSHOT_DIR) / "faults_fight.png";
         EXPECT_TRUE(writePng(captureScreen(), shot.string())) << shot;
         ASSERT_TRUE(game.running()) << game.output();
@@ -403,7 +388,7 @@ TEST_F(FaultsTest, ExitFromTheMainMenuEndsInOrderSayingNothing) {
     ASSERT_TRUE(menus.moveTo("Exit"));   // up from Play, round the end of the list
     ASSERT_TRUE(menus.tapUntilTheHighlightLeaves("Return"));
     EXPECT_EQ(game.waitForExit(kExitLimit), 0) << game.output();
-    EXPECT_EQ(gameOwnOutput(game.output()), "");
+    EXPECT_EQ(game.output(), "");
     const std::vector<std::string> log = game.logLines();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Close Log");
@@ -444,7 +429,7 @@ TEST_F(FaultsTest, SigtermAndSigintEndTheGameInOrderWithTheSettingsSavedSayingNo
         ASSERT_TRUE(sent);
         EXPECT_EQ(game.waitForExit(kExitLimit), 0) << game.output();
         expectClosedLogAndSavedSettings(game);
-        EXPECT_EQ(gameOwnOutput(game.output()), "");
+        EXPECT_EQ(game.output(), "");
     }
 }
 
