@@ -45,8 +45,6 @@ protected:
 
     // Starts the game and waits for its main menu to rest on "Play".
     void startGame(const std::vector<std::string>& environment = {}) {
-        // Tests run in one process share HOME: no settings nor log of an earlier game.
-        fs::remove_all(game.userFolder);
         ASSERT_TRUE(game.start(environment)) << "cannot start " << GLOAMRUSH_EXECUTABLE;
         ASSERT_TRUE(game.waitForLogLine("Init done.", 120s)) << game.output();
         ASSERT_NO_FATAL_FAILURE(findAndFocusWindow());

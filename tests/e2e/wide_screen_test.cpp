@@ -227,8 +227,6 @@ protected:
         ASSERT_TRUE(xdotool({"version"})) << "xdotool is missing";
         // Out of the way: the game puts its cursor mid-screen in full screen.
         ASSERT_TRUE(xdotool({"mousemove", "0", "0"}));
-        // Tests run in one process share HOME: no settings nor log of an earlier game.
-        fs::remove_all(game.userFolder);
         // The language and the audio device are pinned: the texts are English.
         ASSERT_TRUE(game.start({"LC_ALL=C.UTF-8", "ALSOFT_DRIVERS=null"})) << "cannot start " << GLOAMRUSH_EXECUTABLE;
         ASSERT_TRUE(game.waitForLogLine("Init done.", 120s)) << game.output();
