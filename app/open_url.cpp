@@ -31,17 +31,24 @@ void leaveFullscreen() {
     }
 }
 
-// An argument list, never a shell: the address cannot run anything. False, with the reason
-// logged, when the opener could not be started.
+// An argument list, never a shell: the address cannot run anything. The opener, and the browser
+// it may start, keep none of the game's files open (its log, its packs) beyond the standard three,
+// and run in a session of their own, so Ctrl+C in the game's terminal does not reach them. False,
+// with the reason logged, when the opener could not be started.
 bool startOpener(const std::string& address) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     std::string program = "xdg-open";
     std::string argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    const int error = posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         logMessage("Could not start xdg-open: %s", std::strerror(error));

@@ -42,6 +42,10 @@ constexpr double kDisplayCheckInterval = 1.0;
 // swap that lets frames queue waits only with its queue full, which a held loop never fills); without
 // the brake, frames are paused one to four apart, and every kSwapRecheckInterval once the evidence
 // stands at the cap that the swap waits.
+// So the brake, once on, lets go only once the evidence is down to zero, one step a recheck: after
+// eight rechecks at the least, kEvidenceCap * kSwapRecheckInterval = 80 s. Put on for a 144 Hz
+// display of unknown rate whose swap waits, it holds the loop to 60 Hz at least that long: 84 of
+// 144 refreshes a second show no new frame, about 6,700 in all (docs/frame-brake.md).
 constexpr int kEvidenceCap = 8;
 constexpr double kSwapRecheckInterval = 10.0;
 // The shortest pause that is told from the jitter of a waiting swap; a frame left with less time

@@ -20,9 +20,22 @@ ALCdevice* currentDevice() {
 
 } // namespace
 
-double mixerClockSeconds() {
+MixerClockExtensions currentMixerClockExtensions() {
     ALCdevice* device = currentDevice();
-    if (device == nullptr || alcIsExtensionPresent(device, "ALC_SOFT_device_clock") == ALC_FALSE) {
+    if (device == nullptr) {
+        return {};
+    }
+    MixerClockExtensions offered;
+    offered.deviceClock = alcIsExtensionPresent(device, "ALC_SOFT_device_clock") != ALC_FALSE;
+    offered.sourceLatency = alIsExtensionPresent("AL_SOFT_source_latency") != AL_FALSE;
+    return offered;
+}
+
+double mixerClockSeconds() { return mixerClockSeconds(currentMixerClockExtensions()); }
+
+double mixerClockSeconds(const MixerClockExtensions& offered) {
+    ALCdevice* device = currentDevice();
+    if (device == nullptr || !offered.deviceClock) {
         return wallClockSeconds();
     }
     const auto getInteger64 =
@@ -36,12 +49,18 @@ double mixerClockSeconds() {
 }
 
 double sourcePlaysFromSeconds(unsigned int source) {
-    if (currentDevice() == nullptr || alIsExtensionPresent("AL_SOFT_source_latency") == AL_FALSE) {
-        return mixerClockSeconds();
+    return sourcePlaysFromSeconds(source, currentMixerClockExtensions());
+}
+
+double sourcePlaysFromSeconds(unsigned int source, const MixerClockExtensions& offered) {
+    // AL_SEC_OFFSET_CLOCK_SOFT is the device clock's: without it the query fails and reads 0, and
+    // the start would land on another clock than the one starts are spaced by.
+    if (currentDevice() == nullptr || !offered.sourceLatency || !offered.deviceClock) {
+        return mixerClockSeconds(offered);
     }
     const auto getSourcedv = reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"));
     if (getSourcedv == nullptr) {
-        return mixerClockSeconds();
+        return mixerClockSeconds(offered);
     }
     // The offset into the sound (its own seconds) and the device clock, as of one mixer update.
     ALdouble offsetAndClock[2] = {0.0, 0.0};

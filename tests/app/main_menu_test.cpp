@@ -268,7 +268,7 @@ TEST(MainMenu, PressOnTheLogoOpensTheMakersPageOncePerPress) {
     menu->update(0.01f, offLogo);   // pressed, but off the logo
 
     EXPECT_EQ(opener.opened(), makerWebPageUrl() + "\n");
-    EXPECT_FALSE(gSettings.fullscreen);   // the page needs the desktop: full screen is left first
+    EXPECT_FALSE(gSettings.fullscreen);   // the opener started: full screen is left for the page
     EXPECT_EQ(gMainMenuStack->top()->id, "main_menu");
     reapUrlOpeners();
     detachInput();

@@ -1,6 +1,6 @@
-// Opening a web page: the opener gets the address as one argument, never through a shell, is
-// collected when it ends, and may be missing; full screen is given up once it runs, and kept when
-// the window that would replace it cannot be made.
+// Opening a web page: the opener gets the address as one argument, never through a shell, none of
+// the game's files and a session of its own, is collected when it ends, and may be missing; full
+// screen is given up once it runs, and kept when the window that would replace it cannot be made.
 #include "app/open_url.h"
 
 #include "app/settings.h"
@@ -12,6 +12,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -39,17 +41,22 @@ protected:
         fs::create_directories(binDir);
         argsFile = binDir / "args.txt";
         fs::remove(argsFile);
-        std::ofstream script(binDir / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << argsFile.string() << ".tmp'\n"
-               << "mv '" << argsFile.string() << ".tmp' '" << argsFile.string() << "'\n";
-        script.close();
-        chmod((binDir / "xdg-open").c_str(), 0755);
+        writeOpener("printf '%s\\n' \"$@\" > '" + argsFile.string() + ".tmp'\n" + "mv '" + argsFile.string() +
+                    ".tmp' '" + argsFile.string() + "'\n");
         setenv("PATH", (binDir.string() + ":/usr/bin:/bin").c_str(), 1);
         gSettings = defaultSettings();
         gSettings.fullscreen = false;
     }
 
     void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
+
+    // The fake xdg-open, running the given shell lines.
+    void writeOpener(const std::string& lines) {
+        std::ofstream script(binDir / "xdg-open");
+        script << "#!/bin/sh\n" << lines;
+        script.close();
+        chmod((binDir / "xdg-open").c_str(), 0755);
+    }
 
     // Collects finished openers until none is left or the time is up.
     static bool reapAll() {
@@ -130,6 +137,60 @@ TEST_F(UrlOpenerTest, FullScreenIsLeftOnlyOnceTheOpenerRuns) {
         ASSERT_TRUE(reapAll()) << "the opener was left unreaped";
         EXPECT_EQ(fs::exists(argsFile), c.opener);
     }
+}
+
+// What the opener inherits: none of the game's descriptors beyond the standard three (the log, the
+// packs, opened without close-on-exec, would be held open by a browser it starts), and a session of
+// its own, so Ctrl+C in the game's terminal does not reach it.
+TEST_F(UrlOpenerTest, TheOpenerKeepsNoFileOfTheGameAndLeadsASessionOfItsOwn) {
+    const fs::path fdsFile = binDir / "fds.txt";
+    const fs::path statFile = binDir / "stat.txt";
+    fs::remove(fdsFile);
+    fs::remove(statFile);
+    // The shell's own descriptors close at the exec; ls adds only its reading of the list.
+    writeOpener("cat /proc/$$/stat > '" + statFile.string() + "'\nexec ls -l /proc/self/fd > '" +
+                fdsFile.string() + "'\n");
+    const fs::path heldPath = binDir / "held.txt";
+    const int held = open(heldPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);   // as a pack is opened
+    ASSERT_GE(held, 3);
+    const fs::path logPath = fs::path(std::getenv("HOME")) / "open_url_inherit_log.txt";
+    openLog(logPath.c_str());
+    openUrl("https://lumenfold.example/");
+    closeLog();
+    close(held);
+    ASSERT_TRUE(reapAll()) << "the opener was left unreaped";
+
+    std::istringstream fds(readText(fdsFile));
+    std::string line;
+    int listed = 0;
+    while (std::getline(fds, line)) {
+        const std::size_t arrow = line.find(" -> ");
+        if (arrow == std::string::npos) {
+            continue;   // the "total" line
+        }
+        ++listed;
+        const std::size_t nameStart = line.rfind(' ', arrow - 1) + 1;
+        const int fd = std::stoi(line.substr(nameStart, arrow - nameStart));
+        const std::string target = line.substr(arrow + 4);
+        const bool lsOwnListing = target.rfind("/proc/", 0) == 0 && target.size() > 3 &&
+                                  target.compare(target.size() - 3, 3, "/fd") == 0;
+        EXPECT_TRUE(fd <= 2 || lsOwnListing) << "inherited: " << line;
+    }
+    EXPECT_GE(listed, 3) << readText(fdsFile);
+
+    // pid (name) state ppid pgrp session ...
+    std::istringstream stat(readText(statFile));
+    pid_t pid = 0;
+    std::string name;
+    std::string state;
+    pid_t parent = 0;
+    pid_t group = 0;
+    pid_t session = 0;
+    ASSERT_TRUE(stat >> pid >> name >> state >> parent >> group >> session) << readText(statFile);
+    EXPECT_EQ(session, pid) << "the opener leads a session of its own";
+    EXPECT_EQ(group, pid);
+    EXPECT_NE(session, getsid(0));
+    EXPECT_NE(group, getpgrp());
 }
 
 // The window that would leave full screen cannot be made (no visual of the X server is stereo):
