@@ -156,6 +156,7 @@ private:
         }
         updateCues();
         updateVoices(float(step.dt));
+        forgetDeletedSources();
     }
 
     // The mixer runs ahead of the game: by the time a step runs at `seconds`, every update that
@@ -174,13 +175,8 @@ private:
 
     // A source that started in the update just mixed stands that far into its file.
     void noteNewStarts() {
-        std::set<unsigned int> live;
         for (const Voice& voice : gVoices) {
-            if (voice.state != VoicePlaying) {
-                continue;
-            }
-            live.insert(voice.source);
-            if (seen.count(voice.source) != 0) {
+            if (voice.state != VoicePlaying || seen.count(voice.source) != 0) {
                 continue;
             }
             ALint offset = 0;
@@ -194,7 +190,18 @@ private:
             loudestGain[file] = std::max(loudestGain[file], gain);
             seen.insert(voice.source);
         }
-        // A deleted source's name may come back for another sound.
+        forgetDeletedSources();
+    }
+
+    // A deleted source's name may come back for another sound, even in a step before the next
+    // update.
+    void forgetDeletedSources() {
+        std::set<unsigned int> live;
+        for (const Voice& voice : gVoices) {
+            if (voice.state == VoicePlaying) {
+                live.insert(voice.source);
+            }
+        }
         for (auto source = seen.begin(); source != seen.end();) {
             source = live.count(*source) == 0 ? seen.erase(source) : std::next(source);
         }
