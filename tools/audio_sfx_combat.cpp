@@ -1,6 +1,8 @@
 // Recipes of the fight: spawns, kills by tier, hits, enemy charges and shots, power changes.
 #include "tools/audio_sfx_combat.h"
 
+#include "tools/audio_cleanup.h"
+#include "tools/audio_measure.h"
 #include "tools/audio_sfx_parts.h"
 
 #include "engine/types.h"
@@ -100,15 +102,16 @@ AudioBuffer renderEnemyKillLarge() {
 }
 
 AudioBuffer renderSuperbeamKill() {
-    // The violet beam's kill, over its roaring loop and its ignition: a knock falling from 180 Hz,
-    // a square zap, a crunch and a bright hiss of air, driven into one dense strike. A beam sweeping
-    // a swarm kills in every step, and the mixer starts them two updates (46 ms) apart: the strike
-    // holds for 15 ms and is cut after the drive, so it has died away well before the 20 ms ahead
-    // of the next one and each kill rises as a hit of its own, not a buzz. Much of it is air above
-    // 6 kHz, which loudness weighs heavily: a swarm stands with the music at a lower peak than a
-    // heavier knock would.
-    constexpr float kStrikeSeconds = 0.015f;
-    constexpr float kCutSeconds = 0.003f;
+    // The violet beam's kill, over its roaring loop and the ignition's settled roar: a knock falling
+    // from 180 Hz, a square zap, a crunch and a bright hiss of air, driven into one dense strike.
+    // Play brings them three to fifteen a second, and a beam sweeping a swarm kills in every step,
+    // which the mixer starts two updates (46 ms) apart. The strike holds for 30 ms, body enough for
+    // a swarm to stand with the music, and is cut after the drive, so little of it is left in the
+    // 20 ms ahead of the next one and each kill rises as a hit of its own, not a buzz. Much of it
+    // is air above 6 kHz, which loudness weighs heavily: a swarm stands with the music at a lower
+    // peak than a heavier knock would.
+    constexpr float kStrikeSeconds = 0.03f;
+    constexpr float kCutSeconds = 0.002f;
     constexpr float kLayerDecaySeconds = 0.02f;
     AudioBuffer out = silence(0.09f);
     addPunch(out, 0.0f, 180.0f, 75.0f, kLayerDecaySeconds, 1.0f);
@@ -126,7 +129,7 @@ AudioBuffer renderSuperbeamKill() {
     crunch.q = 0.8f;
     crunch.seed = 4800;
     addCrunch(out, crunch);
-    NoiseLayer air = makeNoise(0.0f, 0.03f, FilterShape::High, 6500.0f, 0.0f, 2.5f);
+    NoiseLayer air = makeNoise(0.0f, 0.03f, FilterShape::High, 6500.0f, 0.0f, 5.0f);
     air.decay = kLayerDecaySeconds;
     air.seed = 4850;
     addNoise(out, air);
@@ -276,40 +279,44 @@ AudioBuffer renderPowerDown() {
 
 AudioBuffer renderSuperbeamBegin() {
     // The SUPERBEAM ignites: a deep boom, then a chord rising into a wide whoosh, driven hard into a
-    // dense roar that is loud for its peak, since its kills, its loop and the music land on it. The
-    // roar swells to its height only after the ready call's burst: a player who fires at once
-    // starts this while that call and the pickup that filled the meter still sound, and their peaks
-    // must not pile up past full scale.
-    constexpr float kSwellFromSeconds = 0.4f;
-    constexpr float kSwellSeconds = 0.25f;
-    constexpr float kHoldSeconds = 0.45f;
-    constexpr float kFallSeconds = 0.2f;
+    // dense roar, bright so that it is loud for its peak. The roar stands at its height while play
+    // stands still after the start (0.45 s) and has settled to a third of it when the first kills
+    // come, so they strike over it rather than under it. A player who fires at once starts it while
+    // the ready call and the pickup that filled the meter still sound: its peak stays low enough
+    // that theirs do not pile up past full scale.
+    constexpr float kRiseSeconds = 0.05f;
+    constexpr float kHeightSeconds = 0.3f;
+    constexpr float kSettleSeconds = 0.1f;
+    constexpr float kSettledLevel = 0.35f;
     AudioBuffer out = silence(1.7f);
     const float notes[] = {57.0f, 64.0f, 69.0f, 72.0f};
     for (const float note : notes) {
         ToneLayer swell = makeTone(0.0f, 1.6f, Wave::Saw, noteToHz(note), noteToHz(note + 12.0f), 0.45f);
-        swell.glideTime = 0.8f;
+        swell.glideTime = 0.25f;
         swell.attack = 0.05f;
         swell.detuneCents = 12.0f;
         swell.cutoffHz = 2500.0f;
         swell.cutoffEndHz = 9000.0f;
         addTone(out, swell);
     }
-    NoiseLayer whoosh = makeNoise(0.0f, 1.5f, FilterShape::Band, 2500.0f, 8000.0f, 0.9f);
+    NoiseLayer whoosh = makeNoise(0.0f, 1.0f, FilterShape::Band, 2500.0f, 8000.0f, 3.0f);
     whoosh.attack = 0.05f;
     whoosh.q = 1.0f;
     whoosh.seed = 10400;
     addNoise(out, whoosh);
     highPass(out, kThumpFloorHz);
     saturate(out, 8.0f);
-    // The swell is shaped after the drive, which would flatten it.
+    // The roar is shaped after the drive, which would flatten it.
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const float t = float(i) / kAudioSampleRate - kSwellFromSeconds;
-        const float rise = std::clamp(t / kSwellSeconds, 0.0f, 1.0f);
-        const float fall = std::clamp((t - kSwellSeconds - kHoldSeconds) / kFallSeconds, 0.0f, 1.0f);
-        out[i] *= (0.05f + 0.95f * rise) * (1.0f - 0.7f * fall);
+        const float t = float(i) / kAudioSampleRate;
+        const float rise = std::clamp(t / kRiseSeconds, 0.0f, 1.0f);
+        const float settle = std::clamp((t - kRiseSeconds - kHeightSeconds) / kSettleSeconds, 0.0f, 1.0f);
+        out[i] *= (0.05f + 0.95f * rise) * (1.0f - (1.0f - kSettledLevel) * settle);
     }
+    // The boom lands on the roar held under the roar's own peak, not over it.
+    const float roarPeak = measureLevels(out).peak;
     addPunch(out, 0.0f, 115.0f, 55.0f, 0.35f, 0.2f);
+    limitPeaks(out, roarPeak);
     fadeTail(out, 1.3f, 0.05f);
     return out;
 }

@@ -86,7 +86,7 @@ AudioBuffer renderSuperbeamReady() {
     // The meter is full: a quick rising sweep that lands on a bright A minor arpeggio. Driven hard:
     // it plays above full volume, over the music and the pickup that filled the meter, so it is
     // made loud for its peak. It grows in while the pickup's strike rings out, and its burst is cut
-    // short after 0.4 s, before the ignition of a SUPERBEAM fired at once swells up.
+    // short after 0.4 s, under the height of a SUPERBEAM's ignition fired at once.
     constexpr float kGrowSeconds = 0.25f;
     constexpr float kBurstSeconds = 0.38f;
     AudioBuffer out = silence(1.0f);

@@ -1,8 +1,8 @@
 // The mix as the game plays it: each generated cue file's loudness plus its volume in the game's
 // own cue table, kills heard over the beam that fires with them, warnings over beam and music,
 // ambience and refusals kept down, the beam's hum off the music's bass and under the music, swarms
-// of kills that leave the music standing and strike as hits, Beamers aiming alone and together,
-// and no cue over full scale, nor a SUPERBEAM start with a kill in every step and what a fight
+// of kills that leave the music standing, a SUPERBEAM's heard with it, Beamers aiming alone and
+// together, and no cue over full scale, nor a SUPERBEAM start with its kills and what a fight
 // brings into it.
 #include "tools/audio_band_power.h"
 #include "tools/audio_measure.h"
@@ -463,10 +463,12 @@ TEST(CueBalance, TheBeamersAimCutsThroughByWhereItSpeaksNotByItsLevel) {
 
 // A SUPERBEAM start, the loudest moment of a game. The pickup that fills the meter plays with the
 // ready call, above full volume; the player fires the SUPERBEAM in the next step or up to two
-// seconds later, and its ignition, its roaring loop and a kill in every step from then on join
-// them, as when the beam sweeps through a swarm. Each pickup chime starts such a scene at another
+// seconds later, and its ignition and its roaring loop join them, then, once play moves again,
+// kills as many a second as a swarm brings. Each pickup chime starts such a scene at another
 // place against the mixer's updates, fired another 2/9 s later.
 constexpr double kSuperbeamStartsApartSeconds = 0.4;
+// Kills at the most a swarm brings, those of neighbouring steps now and then on one update.
+constexpr double kSuperbeamKillsPerSecond = 20.0;
 constexpr double kLatestFiringSeconds = 2.0;
 // What counts of a start: from the pickup to two seconds after the ignition, the ignition itself
 // sounding for 1.7 s.
@@ -475,7 +477,6 @@ constexpr double kCountedAfterIgnitionSeconds = 2.0;
 struct SuperbeamStart {
     double pickedUp = 0.0;
     double ignition = 0.0;
-    std::vector<std::size_t> kills; // the output frames the mixer started them on
     SampleSpan counted;
 };
 
@@ -498,10 +499,11 @@ SuperbeamStart addSuperbeamStart(StereoBuffer& mix, std::size_t chime) {
     addCentredStarts(mix, readGeneratedCueFile(begin.file), begin.volume, {start.ignition});
     addCentredLoop(mix, readGeneratedCueFile(loop.file), loop.volume,
                    double(mixerStartFrame(start.ignition)) / kAudioSampleRate);
-    const double killing = double(mix.left.size()) / kAudioSampleRate - start.ignition;
-    const std::vector<double> steps = swarmKillSteps(start.ignition, killing, kKillEveryStep, kSwarmSeed);
+    const double firstKill = start.ignition + kSuperbeamFreezeSeconds;
+    const double killing = double(mix.left.size()) / kAudioSampleRate - firstKill;
+    const std::vector<double> steps = swarmKillSteps(firstKill, killing, kSuperbeamKillsPerSecond, kSwarmSeed);
     EXPECT_GT(startsSharingAFrame(steps), 0) << "no two kills of neighbouring steps on one update";
-    start.kills = addCentredStarts(mix, readGeneratedCueFile(kill.file), kill.volume, steps);
+    addCentredStarts(mix, readGeneratedCueFile(kill.file), kill.volume, steps);
     return start;
 }
 
@@ -552,40 +554,28 @@ TEST(CueBalance, ASuperbeamStartPeaksUnderFullScaleOnEveryGameplayTrack) {
     }
 }
 
-TEST(CueBalance, SuperbeamKillsStandWithTheMusicAndStrikeThroughTheIgnition) {
-    // A SUPERBEAM sweeping a swarm, a kill in every step, leaves the music standing: its kills
-    // alone stand within -4 and +2 LU of the music on every gameplay track (the median of the 3-s
-    // windows). Among the SUPERBEAM's own sounds each kill is heard as a hit of its own, never a
-    // buzz: the median kill rises at least 4 dB over the 20 ms before it, through the ignition as
-    // after it.
+TEST(CueBalance, SuperbeamKillsStandWithTheMusicOnEveryGameplayTrack) {
+    // A SUPERBEAM sweeping a swarm, ten or twenty kills a second as play brings them, leaves the
+    // music standing and is heard with it: its kills alone stand within -4 and +2 LU of the music
+    // on every gameplay track (the median of the 3-s windows).
     constexpr float kLeastLu = -4.0f;
     constexpr float kMostLu = 2.0f;
-    constexpr float kLeastMedianRiseDb = 4.0f;
     const std::size_t length = std::size_t(kSwarmSceneSeconds * kAudioSampleRate);
     const PlayedFile kill = onlyFileOf("superbeam_kill");
-    StereoBuffer kills{AudioBuffer(length, 0.0f), AudioBuffer(length, 0.0f)};
-    addSwarm(kills, readGeneratedCueFile(kill.file), kill.volume, kKillEveryStep);
-    const std::vector<float> killWindows = threeSecondLoudness(kills);
-    for (const TrackStretch& stretch : gameplayStretches()) {
-        const std::vector<float> musicWindows = threeSecondLoudness(stretch.music);
-        ASSERT_EQ(killWindows.size(), musicWindows.size());
-        std::vector<float> standing;
-        for (std::size_t i = 0; i < killWindows.size(); ++i) {
-            standing.push_back(killWindows[i] - musicWindows[i]);
+    for (const double perSecond : {10.0, 20.0}) {
+        StereoBuffer kills{AudioBuffer(length, 0.0f), AudioBuffer(length, 0.0f)};
+        addSwarm(kills, readGeneratedCueFile(kill.file), kill.volume, perSecond);
+        const std::vector<float> killWindows = threeSecondLoudness(kills);
+        for (const TrackStretch& stretch : gameplayStretches()) {
+            const std::vector<float> musicWindows = threeSecondLoudness(stretch.music);
+            ASSERT_EQ(killWindows.size(), musicWindows.size());
+            std::vector<float> standing;
+            for (std::size_t i = 0; i < killWindows.size(); ++i) {
+                standing.push_back(killWindows[i] - musicWindows[i]);
+            }
+            EXPECT_GE(medianOf(standing), kLeastLu) << perSecond << " a second over " << stretch.name;
+            EXPECT_LE(medianOf(standing), kMostLu) << perSecond << " a second over " << stretch.name;
         }
-        EXPECT_GE(medianOf(standing), kLeastLu) << stretch.name;
-        EXPECT_LE(medianOf(standing), kMostLu) << stretch.name;
-    }
-    for (std::size_t chime = 0; chime < pickupChimeCount(); ++chime) {
-        StereoBuffer effects{AudioBuffer(length, 0.0f), AudioBuffer(length, 0.0f)};
-        const SuperbeamStart start = addSuperbeamStart(effects, chime);
-        const auto counted = std::partition_point(start.kills.begin(), start.kills.end(),
-                                                  [&](std::size_t frame) { return frame < start.counted.end; });
-        const std::string fired = "fired " + std::to_string(start.ignition - start.pickedUp) + " s after the pickup";
-        EXPECT_GE(medianOf(onsetRises(effects, {start.kills.begin(), counted})), kLeastMedianRiseDb)
-            << fired << ", through the ignition";
-        EXPECT_GE(medianOf(onsetRises(effects, {counted, start.kills.end()})), kLeastMedianRiseDb)
-            << fired << ", after the ignition";
     }
 }
 

@@ -2,7 +2,7 @@
 // together, played through the game's cue path into OpenAL Soft's loopback device, which starts
 // sounds on its 1,024-sample updates as it does on a sound card. No file starts twice within 30 ms
 // of output, the stall's catch-up stays under full scale, and kills in a swarm still strike, a
-// SUPERBEAM's in every step through its ignition too.
+// SUPERBEAM's under its ignition as play brings them and in a dense swarm after it.
 #include "app/settings.h"
 #include "audio_test_support.h"
 #include "loopback_mixer.h"
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -156,6 +157,7 @@ private:
         }
         updateCues();
         updateVoices(float(step.dt));
+        forgetDeletedSources();
     }
 
     // The mixer runs ahead of the game: by the time a step runs at `seconds`, every update that
@@ -174,13 +176,8 @@ private:
 
     // A source that started in the update just mixed stands that far into its file.
     void noteNewStarts() {
-        std::set<unsigned int> live;
         for (const Voice& voice : gVoices) {
-            if (voice.state != VoicePlaying) {
-                continue;
-            }
-            live.insert(voice.source);
-            if (seen.count(voice.source) != 0) {
+            if (voice.state != VoicePlaying || seen.count(voice.source) != 0) {
                 continue;
             }
             ALint offset = 0;
@@ -194,7 +191,18 @@ private:
             loudestGain[file] = std::max(loudestGain[file], gain);
             seen.insert(voice.source);
         }
-        // A deleted source's name may come back for another sound.
+        forgetDeletedSources();
+    }
+
+    // A deleted source's name may come back for another sound, even in a step before the next
+    // update.
+    void forgetDeletedSources() {
+        std::set<unsigned int> live;
+        for (const Voice& voice : gVoices) {
+            if (voice.state == VoicePlaying) {
+                live.insert(voice.source);
+            }
+        }
         for (auto source = seen.begin(); source != seen.end();) {
             source = live.count(*source) == 0 ? seen.erase(source) : std::next(source);
         }
@@ -276,24 +284,67 @@ std::vector<SceneStep> beamersAiming() {
     return amongPlainSteps(steps);
 }
 
-// A SUPERBEAM start: the ready call, the ignition `firedAfter` seconds and a step later, then the
-// SUPERBEAM's loop and a kill in every step for `seconds`, as when it sweeps through a swarm.
-std::vector<SceneStep> superbeamStart(double firedAfter, double seconds) {
+// How long the ignition sounds.
+constexpr double kIgnitionSeconds = 1.7;
+
+// A SUPERBEAM as play brings it: the ready call, the ignition `firedAfter` seconds and a step later
+// with the SUPERBEAM's loop from then on, play standing still for its first 0.45 s, then a kill
+// every `killEverySteps` steps for `killingSeconds`.
+std::vector<SceneStep> superbeamAsPlayed(double firedAfter, int killEverySteps, double killingSeconds) {
     constexpr double kFirst = 0.05;
     const long ignition = 1 + std::lround(firedAfter / kStep);
-    const long last = ignition + std::lround(seconds / kStep);
+    const long firstKill = ignition + std::lround(kSuperbeamFreezeSeconds / kStep);
+    const long last = firstKill + std::lround(killingSeconds / kStep);
     std::vector<SceneStep> steps;
     for (long index = 0; index < last; ++index) {
         SceneStep step;
         step.at = kFirst + double(index) * kStep;
         step.cue = index == 0 ? "superbeam_ready" : index == ignition ? "superbeam_begin" : nullptr;
         if (index >= ignition) {
-            step.kill = KillCueTier::Superbeam;
             step.firing = Firing::Superbeam;
+        }
+        if (index >= firstKill && (index - firstKill) % killEverySteps == 0) {
+            step.kill = KillCueTier::Superbeam;
         }
         steps.push_back(step);
     }
     return steps;
+}
+
+// The SUPERBEAM played that way on the game's mixer, with the output frames of its ignition and
+// its kills.
+struct PlayedSuperbeam {
+    long ignition = 0;
+    std::size_t killSteps = 0;
+    std::vector<long> kills;
+    StereoBuffer output;
+};
+
+PlayedSuperbeam playSuperbeam(double firedAfter, int killEverySteps, double killingSeconds) {
+    const std::vector<SceneStep> steps = superbeamAsPlayed(firedAfter, killEverySteps, killingSeconds);
+    CueMixer mixer;
+    EXPECT_TRUE(mixer.ok());
+    mixer.play(steps);
+    const std::vector<long>& ignitions = mixer.starts[fileOfCue("superbeam_begin")];
+    EXPECT_EQ(ignitions.size(), 1u);
+    const auto killSteps = std::count_if(steps.begin(), steps.end(),
+                                         [](const SceneStep& step) { return step.kill != KillCueTier::None; });
+    return {ignitions.empty() ? 0 : ignitions.front(), std::size_t(killSteps), mixer.starts[fileOfCue("superbeam_kill")],
+            mixer.output};
+}
+
+// How far the kills that start from `fromSeconds` to `toSeconds` after the ignition rise at their
+// onsets over everything else sounding, median.
+float medianKillRise(const PlayedSuperbeam& played, double fromSeconds, double toSeconds) {
+    std::vector<std::size_t> counted;
+    for (const long kill : played.kills) {
+        const double after = double(kill - played.ignition) / kRate;
+        if (after >= fromSeconds && after < toSeconds) {
+            counted.push_back(std::size_t(kill));
+        }
+    }
+    EXPECT_FALSE(counted.empty()) << "no kill from " << fromSeconds << " s to " << toSeconds << " s";
+    return medianOf(onsetRises(played.output, counted));
 }
 
 struct Scene {
@@ -371,31 +422,24 @@ TEST(CueStarts, NormalKillsInASwarmStillStrikeAtTheirOnsets) {
     }
 }
 
-TEST(CueStarts, SuperbeamKillsInEveryStepStrikeThroughTheIgnitionAndAfterIt) {
-    // The SUPERBEAM's own sounds on the game's mixer, fired at once after the ready call or a
-    // second later, killing in every step: the mixer starts a kill every other update, and each is
-    // a hit of its own, never a buzz: the median kill rises 4 dB or more over the 20 ms before
-    // it, through the ignition's first two seconds and after them.
+TEST(CueStarts, SuperbeamKillsStrikeUnderTheIgnitionAsPlayBringsThemAndInADenseSwarmAfterIt) {
+    // Among the SUPERBEAM's own sounds (the ready call, the ignition, the loop) each kill is a hit
+    // of its own: the median kill rises 4 dB or more over the 20 ms before it. Under the ignition
+    // the kills come as play brings them, 5 to 15 a second, each its own start; after it, a beam
+    // sweeping a swarm kills in every step and the mixer starts one every other update.
     constexpr float kLeastMedianRiseDb = 4.0f;
-    constexpr double kIgnitionSeconds = 2.0;
-    constexpr double kKillingSeconds = 4.0;
     for (const double firedAfter : {0.0, 1.0}) {
-        CueMixer mixer;
-        ASSERT_TRUE(mixer.ok());
-        mixer.play(superbeamStart(firedAfter, kKillingSeconds));
-        ASSERT_EQ(mixer.starts[fileOfCue("superbeam_begin")].size(), 1u) << "fired " << firedAfter << " s later";
-        const long ignition = mixer.starts[fileOfCue("superbeam_begin")].front();
-        const std::vector<long>& kills = mixer.starts[fileOfCue("superbeam_kill")];
-        ASSERT_GE(kills.size(), std::size_t(kKillingSeconds * 20.0)) << "fired " << firedAfter << " s later";
-        std::vector<std::size_t> throughIgnition;
-        std::vector<std::size_t> after;
-        for (const long kill : kills) {
-            (kill < ignition + long(kIgnitionSeconds * kRate) ? throughIgnition : after).push_back(std::size_t(kill));
+        for (const int killEverySteps : {12, 6, 4}) {
+            const PlayedSuperbeam played =
+                playSuperbeam(firedAfter, killEverySteps, kIgnitionSeconds - kSuperbeamFreezeSeconds);
+            const std::string where =
+                "fired " + std::to_string(firedAfter) + " s later, " + std::to_string(60 / killEverySteps) + " kills a second";
+            EXPECT_EQ(played.kills.size(), played.killSteps) << where << ": one start a kill";
+            EXPECT_GE(medianKillRise(played, 0.0, kIgnitionSeconds), kLeastMedianRiseDb) << where;
         }
-        EXPECT_GE(medianOf(onsetRises(mixer.output, throughIgnition)), kLeastMedianRiseDb)
-            << "fired " << firedAfter << " s later, through the ignition";
-        EXPECT_GE(medianOf(onsetRises(mixer.output, after)), kLeastMedianRiseDb)
-            << "fired " << firedAfter << " s later, after the ignition";
+        const PlayedSuperbeam swarm = playSuperbeam(firedAfter, 1, 4.0);
+        EXPECT_GE(medianKillRise(swarm, kIgnitionSeconds, std::numeric_limits<double>::infinity()), kLeastMedianRiseDb)
+            << "fired " << firedAfter << " s later, a kill in every step";
     }
 }
 
