@@ -26,7 +26,6 @@ constexpr float kPlayerStartY = 400.0f;
 constexpr float kBeamTickPeriod = 0.05f;
 constexpr float kSuperbeamTickPeriod = 0.025f;
 constexpr float kBeamHitHoldTime = 0.75f;
-constexpr float kSuperbeamFreezeTime = 0.45f;   // the scaled step is 0 this long after a SUPERBEAM start
 constexpr int kTutorialCubeMarkers = 4;
 
 void deleteEffects(FxList& list) {

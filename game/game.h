@@ -44,6 +44,10 @@ constexpr float kSpawnKeepOutSide = 320.0f;
 constexpr float kClusterKeepOutSide = 240.0f;
 constexpr float kTrinketKeepOutSide = 400.0f;
 
+// Play stands still this long after a SUPERBEAM starts (the scaled step is 0): its first kill comes
+// no sooner, which the sound mix is built around.
+constexpr float kSuperbeamFreezeTime = 0.45f;
+
 // Schedule ids: enemies the game makes itself, and "any schedule" in the counts.
 constexpr int kNoSchedule = -1;
 constexpr int kAnySchedule = -2;

@@ -15,6 +15,7 @@
 #include "loopback_mixer.h"
 #include "mixer_scene.h"
 #include "engine/random.h"
+#include "game/game.h"
 #include "game/sound_cues.h"
 #include "support/pack_fixture.h"
 
@@ -499,7 +500,7 @@ SuperbeamStart addSuperbeamStart(StereoBuffer& mix, std::size_t chime) {
     addCentredStarts(mix, readGeneratedCueFile(begin.file), begin.volume, {start.ignition});
     addCentredLoop(mix, readGeneratedCueFile(loop.file), loop.volume,
                    double(mixerStartFrame(start.ignition)) / kAudioSampleRate);
-    const double firstKill = start.ignition + kSuperbeamFreezeSeconds;
+    const double firstKill = start.ignition + double(kSuperbeamFreezeTime);
     const double killing = double(mix.left.size()) / kAudioSampleRate - firstKill;
     const std::vector<double> steps = swarmKillSteps(firstKill, killing, kSuperbeamKillsPerSecond, kSwarmSeed);
     EXPECT_GT(startsSharingAFrame(steps), 0) << "no two kills of neighbouring steps on one update";

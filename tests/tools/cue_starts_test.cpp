@@ -8,6 +8,7 @@
 #include "loopback_mixer.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "game/game.h"
 #include "game/sound_cues.h"
 #include "mixer_scene.h"
 #include "support/loopback_audio.h"
@@ -293,7 +294,7 @@ constexpr double kIgnitionSeconds = 1.7;
 std::vector<SceneStep> superbeamAsPlayed(double firedAfter, int killEverySteps, double killingSeconds) {
     constexpr double kFirst = 0.05;
     const long ignition = 1 + std::lround(firedAfter / kStep);
-    const long firstKill = ignition + std::lround(kSuperbeamFreezeSeconds / kStep);
+    const long firstKill = ignition + std::lround(double(kSuperbeamFreezeTime) / kStep);
     const long last = firstKill + std::lround(killingSeconds / kStep);
     std::vector<SceneStep> steps;
     for (long index = 0; index < last; ++index) {
@@ -431,7 +432,7 @@ TEST(CueStarts, SuperbeamKillsStrikeUnderTheIgnitionAsPlayBringsThemAndInADenseS
     for (const double firedAfter : {0.0, 1.0}) {
         for (const int killEverySteps : {12, 6, 4}) {
             const PlayedSuperbeam played =
-                playSuperbeam(firedAfter, killEverySteps, kIgnitionSeconds - kSuperbeamFreezeSeconds);
+                playSuperbeam(firedAfter, killEverySteps, kIgnitionSeconds - double(kSuperbeamFreezeTime));
             const std::string where =
                 "fired " + std::to_string(firedAfter) + " s later, " + std::to_string(60 / killEverySteps) + " kills a second";
             EXPECT_EQ(played.kills.size(), played.killSteps) << where << ": one start a kill";

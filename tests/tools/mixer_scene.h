@@ -22,8 +22,6 @@ std::size_t mixerStartFrame(double seconds);
 std::vector<double> swarmKillSteps(double fromSeconds, double seconds, double perSecond, unsigned int seed);
 // The rate that puts a kill in every step, as when a beam sweeps through a swarm.
 constexpr double kKillEveryStep = 1.0 / kGameStepSeconds;
-// Play stands still this long after a SUPERBEAM starts: its first kill comes no sooner.
-constexpr double kSuperbeamFreezeSeconds = 0.45;
 
 // A start the mixer makes: the output frame it plays from, at what volume.
 struct PlayedStart {
