@@ -301,6 +301,7 @@ AudioBuffer renderSuperbeamBegin() {
     }
     NoiseLayer whoosh = makeNoise(0.0f, 1.0f, FilterShape::Band, 2500.0f, 8000.0f, 3.0f);
     whoosh.attack = 0.05f;
+    whoosh.release = 0.4f;   // fades under the settled roar rather than stopping dead
     whoosh.q = 1.0f;
     whoosh.seed = 10400;
     addNoise(out, whoosh);
