@@ -161,8 +161,8 @@ protected:
         ASSERT_TRUE(game.running()) << game.output();
     }
 
-    // Gives the game's window the focus (no window manager hands it out) and lets the menu driver
-    // read the main menu, resting on "Play".
+    // Gives the game's window the focus, as a window manager would, and lets the menu driver read
+    // the main menu, resting on "Play".
     void driveMenus(GameProcess& game) {
         ASSERT_TRUE(giveFocus(window));
         menus.useWindow(window);

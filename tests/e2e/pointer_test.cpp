@@ -51,8 +51,8 @@ protected:
         ASSERT_TRUE(menus.open(kMainMenuRows, "Play"));
     }
 
-    // Without a window manager nobody hands out the keyboard focus: the test does, again after
-    // every re-creation of the window, and clicks only once a click counts.
+    // Each new window asks for the keyboard focus; the test gives it too, as a window manager
+    // would, again after every re-creation of the window, and clicks only once a click counts.
     void findAndFocusWindow(const std::string& replaced = "") {
         window = game.findWindow(replaced);
         ASSERT_FALSE(window.empty()) << (replaced.empty() ? "no window came" : "no new window came");

@@ -232,7 +232,7 @@ protected:
         ASSERT_TRUE(game.waitForLogLine("Init done.", 120s)) << game.output();
         window = game.findWindow();
         ASSERT_FALSE(window.empty()) << "no window came";
-        // Without a window manager nobody hands out the keyboard focus: the test does.
+        // The window asks for the focus; the test gives it too, and waits until a click counts.
         ASSERT_TRUE(giveFocus(window));
         menus.useWindow(window);
         menus.watchGame([this] { return game.running(); });
